@@ -1,0 +1,33 @@
+# Shared by setup.sh and test.sh: package installation with apt-get, as root or through sudo.
+set -euo pipefail
+
+QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QX_JOBS="${QX_JOBS:-$(nproc)}"
+
+# What building and running the plug-in needs.
+QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-source-data
+  libcairo2-dev libxcb1-dev libx11-xcb-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
+# What the tests and benchmarks need on top.
+QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
+  imagemagick clang libclang-rt-14-dev)
+
+qx_apt_install() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "==> installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# qx_build <build dir> <cmake options...>
+qx_build() {
+  local dir="$1"; shift
+  cmake -S "$QX_ROOT" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$QX_JOBS"
+}

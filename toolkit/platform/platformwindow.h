@@ -1,0 +1,102 @@
+// The seam between the toolkit's view tree (CFrame) and a windowing system.
+//
+// A platform window is one native window that shows a frame: it paints through cairo when the
+// frame asks for it, and turns native input into the pointer events below. Everything runs on the
+// thread that created the window; nothing here starts a thread or blocks.
+#pragma once
+
+#include <cairo/cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace VSTGUI {
+namespace Platform {
+
+// Button and modifier bits as the platform reports them at the moment of the event.
+enum PointerButton : uint32_t
+{
+	kPointerLeft = 1u << 0,
+	kPointerMiddle = 1u << 1,
+	kPointerRight = 1u << 2,
+};
+
+enum PointerModifier : uint32_t
+{
+	kModShift = 1u << 0,
+	kModAlt = 1u << 1,
+	kModControl = 1u << 2,
+};
+
+struct PointerEvent
+{
+	double x {0.};            // in the frame's own (unscaled) coordinates
+	double y {0.};
+	uint32_t buttons {0};     // PointerButton bits held (for a press: including the pressed one)
+	uint32_t modifiers {0};   // PointerModifier bits
+	bool doubleClick {false}; // a press that completes a double click
+	double wheelDeltaY {0.};  // wheel events only: positive away from the user
+};
+
+// Implemented by the frame; called by the platform window.
+class IWindowClient
+{
+public:
+	virtual ~IWindowClient () = default;
+
+	// Paint the given area (frame coordinates). The context is already scaled to the window's
+	// content scale and clipped to the area.
+	virtual void platformPaint (cairo_t* context, double x, double y, double width, double height) = 0;
+
+	virtual void platformPointerDown (const PointerEvent& event) = 0;
+	virtual void platformPointerMoved (const PointerEvent& event) = 0;
+	virtual void platformPointerUp (const PointerEvent& event) = 0;
+	// The pointer gesture was taken away (grab lost, window hidden): end it without applying.
+	virtual void platformPointerCancel () = 0;
+	virtual void platformPointerWheel (const PointerEvent& event) = 0;
+};
+
+// The host's event loop as the platform window needs it: readiness of a file descriptor and
+// periodic timers, both called back on the loop's (the UI) thread.
+class IEventLoop
+{
+public:
+	using Callback = std::function<void ()>;
+	using TimerId = uint64_t;
+
+	virtual ~IEventLoop () = default;
+
+	virtual bool watchFileDescriptor (int fd, Callback onReadable) = 0;
+	virtual void unwatchFileDescriptor (int fd) = 0;
+
+	// First call comes periodMs after the call; 0 means the timer could not be made.
+	virtual TimerId startTimer (uint32_t periodMs, Callback onTick) = 0;
+	virtual void stopTimer (TimerId id) = 0;
+};
+
+class IWindow
+{
+public:
+	virtual ~IWindow () = default;
+
+	// Ask for a repaint of an area (frame coordinates); coalesced until the loop runs.
+	virtual void invalidate (double x, double y, double width, double height) = 0;
+	// New size in frame coordinates (multiplied by the content scale on screen).
+	virtual void setSize (int width, int height) = 0;
+	virtual void setContentScale (double scale) = 0;
+	// The native handle (an X11 window ID on Linux).
+	virtual uint32_t nativeHandle () const = 0;
+	// Paint everything that is invalid now, without waiting for the loop (used by screenshots).
+	virtual void flushPaint () = 0;
+};
+
+// Creates an X11 window as a child of the given parent window (an X11 window ID from the host),
+// using the loop to receive its events. Returns null and fills error when it cannot.
+std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height,
+                                               double contentScale, IWindowClient& client,
+                                               IEventLoop& loop, std::string* error);
+
+} // namespace Platform
+} // namespace VSTGUI
