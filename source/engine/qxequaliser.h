@@ -1,0 +1,99 @@
+// The equaliser engine: 31 peaking band filters per channel in series, then a smoothed output
+// gain. All arithmetic is in double precision whatever the host's sample size.
+//
+// Per-filter data are parallel arrays indexed by filter number: filter f (0..30) is band f of the
+// left channel, filter f + 31 band f of the right channel. The engine knows nothing of the VST 3
+// SDK; the processor forwards to it.
+#pragma once
+
+#include "source/engine/qxbanddesign.h"
+#include "source/engine/qxbands.h"
+#include "source/plugsettings.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Steinberg {
+namespace Vst {
+
+class QXEqualiser
+{
+public:
+	static constexpr int kNumBands = QXBands::kNumBands;
+	static constexpr int kNumFilters = QXBands::kNumFilters;
+	static constexpr double kDefaultSampleRate = 44100.;
+	static constexpr double kSmoothingTimeMs = 5.;
+
+	QXEqualiser ();
+
+	// Back to the state of a newly initialised processor: 44.1 kHz, no block size, no work
+	// buffers, all gains, coefficients, states and the smoother at zero.
+	void reset ();
+
+	// Takes effect at the next activation.
+	void setProcessing (double newSampleRate, int32_t newMaxBlockSize);
+
+	// Clears the filter states, allocates zeroed work buffers of maxBlockSize samples, computes the
+	// smoother and designs every filter with the smoothed gain at its target. Returns false, and
+	// holds no buffers, when the buffers cannot be allocated.
+	bool activate (const PlugSettings& settings);
+	// Releases the work buffers; coefficients and states stay.
+	void deactivate ();
+	bool isActive () const { return workLeft != nullptr; }
+
+	// Band gains, coefficients of every active band and the level's target gain from `settings`.
+	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
+	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
+	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,
+	                       double rate);
+	// Runs one filter over a buffer in place, direct form II.
+	void runBandFilter (int32_t filterIndex, int32_t count, double* buffer);
+
+	// Equalise a stereo block (channel 0 left, 1 right). Input and output may be the same memory.
+	// Blocks longer than the work buffers are processed in pieces; the engine must be active.
+	void processBlock32 (float* const* inputs, float* const* outputs, int32_t count);
+	void processBlock64 (double* const* inputs, double* const* outputs, int32_t count);
+
+	// Whether band i takes part in processing (a non-zero, non-NaN gain).
+	bool isBandActive (int band) const
+	{
+		const double gain = bandGainDb[band];
+		return gain == gain && gain != 0.;
+	}
+
+	// --- state, readable for tests and benchmarks --------------------------------------------
+	double sampleRate {kDefaultSampleRate};
+	int32_t maxBlockSize {0};
+
+	double bandGainDb[kNumBands] {};
+	double levelGain {0.};
+
+	alignas (64) double b0[kNumFilters] {};
+	alignas (64) double b1[kNumFilters] {};
+	alignas (64) double b2[kNumFilters] {};
+	alignas (64) double a1[kNumFilters] {};
+	alignas (64) double a2[kNumFilters] {};
+	alignas (64) double w1[kNumFilters] {};
+	alignas (64) double w2[kNumFilters] {};
+
+	double smoothingTimeMs {kSmoothingTimeMs};
+	double smoothCoefA {0.}; // weight of the target gain, 1 - e
+	double smoothCoefB {0.}; // weight of the previous smoothed gain, e
+	double smoothedGain {0.};
+
+private:
+	template <typename Sample>
+	void processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count);
+	template <typename Sample>
+	void processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count);
+
+	std::unique_ptr<double[]> workLeftStorage;
+	std::unique_ptr<double[]> workRightStorage;
+
+public:
+	double* workLeft {nullptr};
+	double* workRight {nullptr};
+};
+
+} // namespace Vst
+} // namespace Steinberg
