@@ -71,6 +71,8 @@ tresult PLUGIN_API AudioEffect::setBusArrangements (SpeakerArrangement* inputs, 
 tresult PLUGIN_API AudioEffect::getBusArrangement (BusDirection dir, int32 index,
                                                    SpeakerArrangement& arr)
 {
+	if (dir != kInput && dir != kOutput)
+		return kInvalidArgument;
 	BusList* list = getBusList (kAudio, dir);
 	if (!list || index < 0 || static_cast<size_t> (index) >= list->size ())
 		return kInvalidArgument;
