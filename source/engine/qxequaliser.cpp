@@ -55,6 +55,7 @@ bool QXEqualiser::activate (const PlugSettings& settings)
 		deactivate ();
 	workLeft = workLeftStorage.get ();
 	workRight = workRightStorage.get ();
+	workSize = allocated ? maxBlockSize : 0;
 
 	const double pole = std::exp ((1000. / smoothingTimeMs) * (-2.2 / sampleRate));
 	smoothCoefB = pole;
@@ -69,6 +70,7 @@ void QXEqualiser::deactivate ()
 	workLeftStorage.reset ();
 	workRightStorage.reset ();
 	workLeft = workRight = nullptr;
+	workSize = 0;
 }
 
 void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothing)
@@ -173,8 +175,9 @@ void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, i
 {
 	if (!isActive ())
 		return;
-	for (int32_t offset = 0; offset < count; offset += maxBlockSize)
-		processPiece (inputs, outputs, offset, std::min (maxBlockSize, count - offset));
+	// Pieces of the buffers' size, also if the announced maximum changed since activation.
+	for (int32_t offset = 0; offset < count; offset += workSize)
+		processPiece (inputs, outputs, offset, std::min (workSize, count - offset));
 }
 
 void QXEqualiser::processBlock32 (float* const* inputs, float* const* outputs, int32_t count)

@@ -89,6 +89,8 @@ private:
 
 	std::unique_ptr<double[]> workLeftStorage;
 	std::unique_ptr<double[]> workRightStorage;
+	// Samples the work buffers hold: maxBlockSize as it was at activation.
+	int32_t workSize {0};
 
 public:
 	double* workLeft {nullptr};
