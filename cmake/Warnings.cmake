@@ -1,4 +1,4 @@
 # Warnings for the project's own targets (not for the SDK's sources).
 add_library(qx_warnings INTERFACE)
-target_compile_options(qx_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+target_compile_options(qx_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wno-unused-parameter)

@@ -1,0 +1,77 @@
+#include "source/plugcontroller.h"
+
+#include "source/plugcatalogue.h"
+#include "source/plugstate.h"
+#include "source/qxrangeparameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+// UTF-16 copy of an ASCII catalogue text, for the SDK's parameter constructors.
+struct Utf16Text
+{
+	explicit Utf16Text (const char* ascii) { UString (text, str16BufferSize (String128)).fromAscii (ascii); }
+	String128 text {};
+};
+
+} // namespace
+
+PlugController::~PlugController () = default;
+
+FUnknown* PlugController::createInstance (void*)
+{
+	return static_cast<IEditController*> (new PlugController);
+}
+
+tresult PLUGIN_API PlugController::initialize (FUnknown* context)
+{
+	if (EditController::initialize (context) != kResultOk)
+		return kResultOk;
+
+	for (ParamID id = 0; id < static_cast<ParamID> (Catalogue::kNumParameters); ++id)
+	{
+		const Catalogue::ParameterSpec& spec = *Catalogue::find (id);
+		const Utf16Text title (spec.title);
+		const Utf16Text units (spec.units);
+		if (spec.kind == Catalogue::Kind::range)
+		{
+			auto* parameter = new QXRangeParameter (title.text, spec.id, units.text, spec.plainMin, spec.plainMax,
+			                                        spec.defaultPlain, spec.flags);
+			parameter->setPrecision (spec.precision);
+			parameters.addParameter (parameter);
+		}
+		else
+		{
+			parameters.addParameter (title.text, nullptr, spec.stepCount, spec.defaultNormalised, spec.flags,
+			                         spec.id, kRootUnitId, nullptr);
+		}
+	}
+	return kResultOk;
+}
+
+tresult PLUGIN_API PlugController::getParameterInfo (int32 paramIndex, ParameterInfo& info)
+{
+	if (paramIndex < 0 || paramIndex >= getParameterCount ())
+		return kResultFalse;
+	return EditController::getParameterInfo (paramIndex, info);
+}
+
+tresult PLUGIN_API PlugController::setComponentState (IBStream* state)
+{
+	PlugSettings read;
+	const tresult result = readState (read, state);
+	if (result != kResultOk)
+		return result;
+	setParamNormalized (Catalogue::kLevelId, read.level);
+	for (int band = 0; band < QXBands::kNumBands; ++band)
+		setParamNormalized (Catalogue::kFirstBandId + band, read.bands[band]);
+	setParamNormalized (Catalogue::kBypassId, read.bypass ? 1. : 0.);
+	return kResultOk;
+}
+
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,239 @@
+#include "source/plugprocessor.h"
+
+#include "source/plugcatalogue.h"
+#include "source/plugidentity.h"
+#include "source/plugstate.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+bool isTwoSpeakers (SpeakerArrangement arrangement)
+{
+	return arrangement != 0 && SpeakerArr::getChannelCount (arrangement) == 2;
+}
+
+// Channels of a bus that a routine may touch: those that exist and have a buffer.
+int32 usableChannels (const AudioBusBuffers& bus) { return bus.channelBuffers32 ? bus.numChannels : 0; }
+
+// Copies each input channel onto the output channel of the same index, unless they share memory.
+void copyThrough (const AudioBusBuffers& in, AudioBusBuffers& out, size_t bytes)
+{
+	const int32 channels = std::min (usableChannels (in), usableChannels (out));
+	for (int32 c = 0; c < channels; ++c)
+	{
+		void* source = in.channelBuffers32[c];
+		void* target = out.channelBuffers32[c];
+		if (source && target && source != target)
+			std::memmove (target, source, bytes);
+	}
+}
+
+bool allChannelsSilent (const AudioBusBuffers& bus)
+{
+	if (bus.numChannels <= 0)
+		return false;
+	const uint64 mask = bus.numChannels >= 64 ? ~uint64 (0) : (uint64 (1) << bus.numChannels) - 1;
+	return (bus.silenceFlags & mask) == mask;
+}
+
+bool isStereoWithBuffers (const AudioBusBuffers& bus)
+{
+	return bus.numChannels >= 2 && bus.channelBuffers32 && bus.channelBuffers32[0] && bus.channelBuffers32[1];
+}
+
+} // namespace
+
+PlugProcessor::PlugProcessor ()
+{
+	setControllerClass (Identity::controllerUID ());
+}
+
+PlugProcessor::~PlugProcessor () = default;
+
+FUnknown* PlugProcessor::createInstance (void*)
+{
+	return static_cast<IAudioProcessor*> (new PlugProcessor);
+}
+
+tresult PLUGIN_API PlugProcessor::initialize (FUnknown* context)
+{
+	if (AudioEffect::initialize (context) != kResultOk)
+		return kResultFalse;
+	addAudioInput (STR16 ("AudioInput"), SpeakerArr::kStereo);
+	addAudioOutput (STR16 ("AudioOutput"), SpeakerArr::kStereo);
+	engine.reset ();
+	active = false;
+	return kResultOk;
+}
+
+tresult PLUGIN_API PlugProcessor::setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
+                                                      SpeakerArrangement* outputs, int32 numOuts)
+{
+	if (numIns > 0 && (!inputs || !isTwoSpeakers (inputs[0])))
+		return kResultFalse;
+	if (numOuts > 0 && (!outputs || !isTwoSpeakers (outputs[0])))
+		return kResultFalse;
+	return AudioEffect::setBusArrangements (inputs, numIns, outputs, numOuts);
+}
+
+tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize)
+{
+	return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
+{
+	engine.setProcessing (setup.sampleRate, setup.maxSamplesPerBlock);
+	return AudioEffect::setupProcessing (setup);
+}
+
+tresult PLUGIN_API PlugProcessor::setActive (TBool state)
+{
+	// The audio thread is quiet here: whatever setState sent it is taken over now, and its last
+	// snapshot is `settings` itself.
+	takePendingState ();
+	StateMessage stale;
+	stateFromAudio.read (stale);
+	mainView = settings;
+
+	active = state;
+	if (!state)
+	{
+		engine.deactivate ();
+		return AudioEffect::setActive (state);
+	}
+	// Without work buffers `process` passes audio through unchanged; the host is told.
+	const bool allocated = engine.activate (settings);
+	AudioEffect::setActive (state);
+	return allocated ? kResultOk : kOutOfMemory;
+}
+
+bool PlugProcessor::takePendingState ()
+{
+	StateMessage message;
+	if (!stateToAudio.read (message))
+		return false;
+	settings = message.settings;
+	takenGeneration = message.generation;
+	updateFilters (false);
+	return true;
+}
+
+void PlugProcessor::applyParameterChanges (IParameterChanges& changes)
+{
+	const int32 count = changes.getParameterCount ();
+	for (int32 index = 0; index < count; ++index)
+	{
+		IParamValueQueue* queue = changes.getParameterData (index);
+		if (!queue)
+			continue;
+		const int32 points = queue->getPointCount ();
+		const ParamID id = queue->getParameterId ();
+		int32 offset = 0;
+		ParamValue value = 0.;
+		if (id <= Catalogue::kBypassId && points > 0 && queue->getPoint (points - 1, offset, value) == kResultOk)
+		{
+			if (id == Catalogue::kLevelId)
+				settings.level = value;
+			else if (id == Catalogue::kBypassId)
+				settings.bypass = value > 0.5;
+			else
+				settings.bands[id - Catalogue::kFirstBandId] = value;
+		}
+		updateFilters (false);
+	}
+}
+
+tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
+{
+	bool changed = takePendingState ();
+	if (data.inputParameterChanges && data.inputParameterChanges->getParameterCount () > 0)
+	{
+		applyParameterChanges (*data.inputParameterChanges);
+		changed = true;
+	}
+	if (changed)
+		stateFromAudio.write ({settings, takenGeneration});
+
+	if (data.numInputs <= 0 || data.numOutputs <= 0 || !data.inputs || !data.outputs)
+		return kResultOk;
+	if (data.numSamples <= 0)
+		return kResultOk;
+
+	AudioBusBuffers& in = data.inputs[0];
+	AudioBusBuffers& out = data.outputs[0];
+	const bool is64 = data.symbolicSampleSize == kSample64;
+	const size_t bytes = static_cast<size_t> (data.numSamples) * (is64 ? sizeof (Sample64) : sizeof (Sample32));
+
+	if (allChannelsSilent (in))
+	{
+		out.silenceFlags = in.silenceFlags;
+		const int32 channels = std::min (usableChannels (in), usableChannels (out));
+		for (int32 c = 0; c < channels; ++c)
+		{
+			void* target = out.channelBuffers32[c];
+			if (target && target != in.channelBuffers32[c])
+				std::memset (target, 0, bytes);
+		}
+		return kResultOk;
+	}
+	out.silenceFlags = 0;
+
+	// Bypassed, inactive (no work buffers) or not stereo: the input passes unchanged.
+	if (settings.bypass || !engine.isActive () || !isStereoWithBuffers (in) || !isStereoWithBuffers (out))
+	{
+		copyThrough (in, out, bytes);
+		return kResultOk;
+	}
+
+	if (is64)
+		processBlock64 (in.channelBuffers64, out.channelBuffers64, data.numSamples);
+	else
+		processBlock32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
+	return kResultOk;
+}
+
+const PlugSettings& PlugProcessor::latestSettings ()
+{
+	if (!active)
+		return settings;
+	// Snapshots made before the audio thread took over the last state sent are stale.
+	StateMessage snapshot;
+	if (stateFromAudio.read (snapshot) && snapshot.generation == sentGeneration)
+		mainView = snapshot.settings;
+	return mainView;
+}
+
+tresult PLUGIN_API PlugProcessor::getState (IBStream* state)
+{
+	return writeState (latestSettings (), state);
+}
+
+tresult PLUGIN_API PlugProcessor::setState (IBStream* state)
+{
+	PlugSettings read = latestSettings ();
+	const tresult result = readState (read, state);
+	if (!active)
+	{
+		settings = read;
+		updateFilters (false);
+	}
+	else if (result == kResultOk)
+	{
+		// The audio thread takes it over at the start of its next block.
+		mainView = read;
+		stateToAudio.write ({read, ++sentGeneration});
+	}
+	return result;
+}
+
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,72 @@
+// The audio processor: a stereo VST 3 effect that equalises through QXEqualiser.
+#pragma once
+
+#include "source/engine/qxequaliser.h"
+#include "source/plugsettings.h"
+#include "source/qxtriplebuffer.h"
+
+#include "public.sdk/source/vst/vstaudioeffect.h"
+
+namespace Steinberg {
+namespace Vst {
+
+class PlugProcessor : public AudioEffect
+{
+public:
+	PlugProcessor ();
+	~PlugProcessor () override;
+
+	static FUnknown* createInstance (void* context);
+
+	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE;
+	tresult PLUGIN_API setBusArrangements (SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+	                                       int32 numOuts) SMTG_OVERRIDE;
+	tresult PLUGIN_API canProcessSampleSize (int32 symbolicSampleSize) SMTG_OVERRIDE;
+	tresult PLUGIN_API setupProcessing (ProcessSetup& setup) SMTG_OVERRIDE;
+	tresult PLUGIN_API setActive (TBool state) SMTG_OVERRIDE;
+	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+
+	// The engine's routines, under the names the processor uses for them.
+	void updateFilters (bool resetSmoothing) { engine.updateFilters (settings, resetSmoothing); }
+	void processBlock32 (Sample32** inputs, Sample32** outputs, int32 numSamples)
+	{
+		engine.processBlock32 (inputs, outputs, numSamples);
+	}
+	void processBlock64 (Sample64** inputs, Sample64** outputs, int32 numSamples)
+	{
+		engine.processBlock64 (inputs, outputs, numSamples);
+	}
+
+	// For tests and tools: the settings the processor works with, and its engine.
+	const PlugSettings& currentSettings () const { return settings; }
+	const QXEqualiser& equaliser () const { return engine; }
+
+private:
+	// A state handed from the host's main thread to the audio thread, or back.
+	struct StateMessage
+	{
+		PlugSettings settings;
+		uint32 generation {0}; // counts setState calls that arrived while active
+	};
+
+	void applyParameterChanges (IParameterChanges& changes);
+	// Audio side: takes over a state that setState sent while active. True if there was one.
+	bool takePendingState ();
+	// Main side: the newest settings, including what the audio thread has changed since.
+	const PlugSettings& latestSettings ();
+
+	PlugSettings settings;     // the audio thread's while active, the main thread's otherwise
+	QXEqualiser engine;
+	bool active {false};       // main thread only
+
+	QXTripleBuffer<StateMessage> stateToAudio;
+	QXTripleBuffer<StateMessage> stateFromAudio;
+	uint32 takenGeneration {0}; // audio side: generation of the last state taken over
+	uint32 sentGeneration {0};  // main side: generation of the last state sent
+	PlugSettings mainView;      // main side: what getState saves while active
+};
+
+} // namespace Vst
+} // namespace Steinberg

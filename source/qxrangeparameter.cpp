@@ -1,0 +1,41 @@
+#include "source/qxrangeparameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Steinberg {
+namespace Vst {
+
+QXRangeParameter::QXRangeParameter (const TChar* title, ParamID id, const TChar* units, ParamValue plainMin,
+                                    ParamValue plainMax, ParamValue defaultValuePlain, int32 flags)
+{
+	minPlain = plainMin;
+	maxPlain = plainMax;
+	UString (info.title, str16BufferSize (String128)).assign (title);
+	if (units)
+		UString (info.units, str16BufferSize (String128)).assign (units);
+	info.flags = flags;
+	info.id = id;
+	info.stepCount = 0;
+	info.unitId = kRootUnitId;
+	info.defaultNormalizedValue = valueNormalized = (defaultValuePlain - plainMin) / (plainMax - plainMin);
+}
+
+QXRangeParameter::~QXRangeParameter () = default;
+
+void QXRangeParameter::toString (ParamValue normalized, String128 string) const
+{
+	ParamValue plain = toPlain (normalized);
+	if (std::fabs (plain) < kZeroSnap)
+		plain = 0.;
+	char text[128];
+	const int length = std::snprintf (text, sizeof (text), "%.*lf", precision, plain);
+	if (length < 0)
+		text[0] = 0;
+	UString (string, str16BufferSize (String128)).fromAscii (text);
+}
+
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,195 @@
+// The controller's parameters as a host sees them: catalogue, display texts, typed values, state.
+#include "source/plugcatalogue.h"
+#include "source/plugcontroller.h"
+#include "source/plugstate.h"
+#include "source/qxrangeparameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+FUnknown* host ()
+{
+	static HostApplication application;
+	return &application;
+}
+
+std::string ascii (const TChar* text)
+{
+	char buffer[256] = {};
+	UString (const_cast<TChar*> (text), 128).toAscii (buffer, sizeof (buffer));
+	return buffer;
+}
+
+IPtr<PlugController> makeController ()
+{
+	auto controller = owned (new PlugController);
+	EXPECT_EQ (controller->initialize (host ()), kResultOk);
+	return controller;
+}
+
+std::string display (PlugController& controller, ParamID id, ParamValue value)
+{
+	String128 text {};
+	EXPECT_EQ (controller.getParamStringByValue (id, value, text), kResultOk);
+	return ascii (text);
+}
+
+TEST (Catalogue, HostSeesThirtyThreeParametersInIdOrder)
+{
+	auto controller = makeController ();
+	ASSERT_EQ (controller->getParameterCount (), 33);
+	for (int32 index = 0; index < 33; ++index)
+	{
+		ParameterInfo info {};
+		ASSERT_EQ (controller->getParameterInfo (index, info), kResultOk);
+		EXPECT_EQ (info.id, static_cast<ParamID> (index));
+		EXPECT_EQ (info.unitId, kRootUnitId);
+		EXPECT_EQ (ascii (info.shortTitle), "");
+		EXPECT_EQ (controller->getParamNormalized (info.id), info.defaultNormalizedValue);
+		if (index == 0)
+		{
+			EXPECT_EQ (ascii (info.title), "Level");
+			EXPECT_EQ (info.defaultNormalizedValue, 0.75);
+		}
+		else if (index == 32)
+		{
+			EXPECT_EQ (ascii (info.title), "Bypass");
+			EXPECT_EQ (ascii (info.units), "");
+			EXPECT_EQ (info.stepCount, 1);
+			EXPECT_EQ (info.flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
+			EXPECT_EQ (info.defaultNormalizedValue, 0.);
+		}
+		else
+		{
+			EXPECT_EQ (ascii (info.title), Catalogue::kBandTitles[index - 1]);
+			EXPECT_EQ (info.defaultNormalizedValue, 0.5);
+		}
+		if (index < 32)
+		{
+			EXPECT_EQ (ascii (info.units), "dB");
+			EXPECT_EQ (info.stepCount, 0);
+			EXPECT_EQ (info.flags, ParameterInfo::kCanAutomate);
+		}
+	}
+	ParameterInfo info {};
+	EXPECT_EQ (controller->getParameterInfo (33, info), kResultFalse);
+}
+
+TEST (Catalogue, DisplayTextsAtKeyValues)
+{
+	auto controller = makeController ();
+	struct
+	{
+		ParamID id;
+		ParamValue value;
+		const char* text;
+	} cases[] = {
+	    {0, 0., "-36.00"},   {0, 0.75, "0.00"},  {0, 1., "12.00"},     {0, 0.749999, "0.00"},
+	    {0, 0.7499, "-0.00"}, {1, 0., "-12.00"}, {1, 0.5, "0.00"},     {31, 1., "12.00"},
+	    {3, 0.5, "0.00"},     {32, 0.5, "Off"},  {32, 0.5000001, "On"}, {32, 1., "On"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ (display (*controller, c.id, c.value), c.text) << c.id << " at " << c.value;
+	EXPECT_EQ (display (*controller, 3, 0.5), "0.00");
+}
+
+TEST (Catalogue, TypedValuesAreClampedToThePlainRange)
+{
+	auto controller = makeController ();
+	struct
+	{
+		ParamID id;
+		const char* text;
+		ParamValue normalised;
+	} cases[] = {{1, "20", 1.}, {0, "-100", 0.}, {0, "0", 0.75}, {5, "-6", 0.25}, {0, "12.0", 1.}};
+	for (const auto& c : cases)
+	{
+		String128 text {};
+		UString (text, 128).fromAscii (c.text);
+		ParamValue value = -1.;
+		ASSERT_EQ (controller->getParamValueByString (c.id, text, value), kResultOk) << c.text;
+		EXPECT_DOUBLE_EQ (value, c.normalised) << c.text;
+	}
+	String128 garbage {};
+	UString (garbage, 128).fromAscii ("loud");
+	ParamValue value = 0.;
+	EXPECT_EQ (controller->getParamValueByString (1, garbage, value), kResultFalse);
+}
+
+TEST (RangeParameter, FormatsWithItsPrecisionAndSnapsNearZero)
+{
+	String128 title {}, units {};
+	UString (title, 128).fromAscii ("Band");
+	UString (units, 128).fromAscii ("dB");
+	QXRangeParameter parameter (title, 7, units, -12., 12., 0., ParameterInfo::kCanAutomate);
+	EXPECT_EQ (parameter.getInfo ().defaultNormalizedValue, 0.5);
+	EXPECT_EQ (parameter.getNormalized (), 0.5);
+	EXPECT_EQ (parameter.getInfo ().stepCount, 0);
+	String128 text {};
+	parameter.toString (0.5, text);
+	EXPECT_EQ (ascii (text), "0.0000"); // four decimals until the precision is set
+	parameter.setPrecision (2);
+	struct
+	{
+		double plain;
+		const char* text;
+	} cases[] = {{-12., "-12.00"}, {12., "12.00"}, {-0.00004, "0.00"}, {-0.0048, "-0.00"}, {3.14159, "3.14"}};
+	for (const auto& c : cases)
+	{
+		parameter.toString (parameter.toNormalized (c.plain), text);
+		EXPECT_EQ (ascii (text), c.text) << c.plain;
+	}
+	EXPECT_FALSE (parameter.isTypeOf ("QXRangeParameter"));
+	EXPECT_TRUE (parameter.isTypeOf ("RangeParameter"));
+}
+
+TEST (ControllerState, TakesOverTheProcessorStateAllOrNothing)
+{
+	auto controller = makeController ();
+	PlugSettings s;
+	s.level = 0.;
+	s.bands.fill (0.);
+	s.bypass = true;
+	s.bands[7] = 1.7; // stored as read; the parameter clamps
+	auto stream = owned (new MemoryStream);
+	ASSERT_EQ (writeState (s, stream), kResultOk);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	ASSERT_EQ (controller->setComponentState (stream), kResultOk);
+	EXPECT_EQ (display (*controller, 0, controller->getParamNormalized (0)), "-36.00");
+	EXPECT_EQ (display (*controller, 1, controller->getParamNormalized (1)), "-12.00");
+	EXPECT_EQ (controller->getParamNormalized (8), 1.);
+	EXPECT_EQ (controller->getParamNormalized (32), 1.);
+
+	auto truncated = owned (new MemoryStream);
+	truncated->write (stream->getData (), 200, nullptr);
+	truncated->seek (0, IBStream::kIBSeekSet, nullptr);
+	EXPECT_EQ (controller->setComponentState (truncated), kResultFalse);
+	EXPECT_EQ (controller->setComponentState (nullptr), kResultFalse);
+	EXPECT_EQ (controller->getParamNormalized (32), 1.);
+	EXPECT_EQ (controller->getParamNormalized (0), 0.);
+}
+
+TEST (ControllerState, KeepsNoStateOfItsOwn)
+{
+	auto controller = makeController ();
+	auto stream = owned (new MemoryStream);
+	EXPECT_EQ (controller->getState (stream), kNotImplemented);
+	EXPECT_EQ (controller->setState (stream), kNotImplemented);
+	EXPECT_EQ (controller->openHelp (true), kResultFalse);
+	EXPECT_EQ (controller->openAboutBox (true), kResultFalse);
+	EXPECT_EQ (controller->openAboutBox (false), kResultFalse);
+	EXPECT_EQ (controller->initialize (host ()), kResultOk); // a second time adds nothing
+	EXPECT_EQ (controller->getParameterCount (), 33);
+}
+
+} // namespace

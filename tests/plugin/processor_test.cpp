@@ -1,0 +1,402 @@
+// The processor as a host drives it: buses, set-up, parameter dispatch, silence, bypass, state.
+#include "source/plugidentity.h"
+#include "source/plugprocessor.h"
+#include "source/plugstate.h"
+#include "tests/support/parameterchanges.h"
+#include "tests/support/scalarreference.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+FUnknown* host ()
+{
+	static HostApplication application;
+	return &application;
+}
+using qxtest::TestChanges;
+
+IPtr<PlugProcessor> makeProcessor (double rate = 48000., int32 maxBlock = 256, int32 sampleSize = kSample32,
+                                   bool activate = true)
+{
+	auto processor = owned (new PlugProcessor);
+	EXPECT_EQ (processor->initialize (host ()), kResultOk);
+	ProcessSetup setup {kRealtime, sampleSize, maxBlock, rate};
+	EXPECT_EQ (processor->setupProcessing (setup), kResultOk);
+	if (activate)
+	{
+		EXPECT_EQ (processor->setActive (true), kResultOk);
+	}
+	return processor;
+}
+
+// A stereo block with its own buffers (or shared ones for in-place processing).
+template <typename Sample>
+struct Block
+{
+	explicit Block (int32 count, bool inPlace = false) : inL (count), inR (count), outL (count), outR (count)
+	{
+		std::mt19937 rng (count);
+		std::normal_distribution<double> noise (0., 0.25);
+		for (int32 n = 0; n < count; ++n)
+		{
+			inL[n] = static_cast<Sample> (noise (rng));
+			inR[n] = static_cast<Sample> (noise (rng));
+		}
+		ins[0] = inL.data ();
+		ins[1] = inR.data ();
+		outs[0] = inPlace ? inL.data () : outL.data ();
+		outs[1] = inPlace ? inR.data () : outR.data ();
+		input.numChannels = output.numChannels = 2;
+		setBuffers (input, ins);
+		setBuffers (output, outs);
+		data.numSamples = count;
+		data.symbolicSampleSize = sizeof (Sample) == 8 ? kSample64 : kSample32;
+		data.numInputs = data.numOutputs = 1;
+		data.inputs = &input;
+		data.outputs = &output;
+	}
+
+	static void setBuffers (AudioBusBuffers& bus, Sample** channels)
+	{
+		if constexpr (sizeof (Sample) == 8)
+			bus.channelBuffers64 = channels;
+		else
+			bus.channelBuffers32 = channels;
+	}
+
+	std::vector<Sample> inL, inR, outL, outR;
+	Sample* ins[2];
+	Sample* outs[2];
+	AudioBusBuffers input, output;
+	ProcessData data;
+};
+
+PlugSettings stateOf (PlugProcessor& processor)
+{
+	auto stream = owned (new MemoryStream);
+	EXPECT_EQ (processor.getState (stream), kResultOk);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	PlugSettings settings;
+	EXPECT_EQ (readState (settings, stream), kResultOk);
+	return settings;
+}
+
+IPtr<MemoryStream> streamOf (const PlugSettings& settings)
+{
+	auto stream = owned (new MemoryStream);
+	EXPECT_EQ (writeState (settings, stream), kResultOk);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	return stream;
+}
+
+TEST (ProcessorSetup, InitialisesStereoBusesOnce)
+{
+	auto processor = owned (new PlugProcessor);
+	ASSERT_EQ (processor->initialize (host ()), kResultOk);
+	EXPECT_EQ (processor->initialize (host ()), kResultFalse);
+	EXPECT_EQ (processor->getBusCount (kAudio, kInput), 1);
+	EXPECT_EQ (processor->getBusCount (kAudio, kOutput), 1);
+	BusInfo info {};
+	ASSERT_EQ (processor->getBusInfo (kAudio, kInput, 0, info), kResultOk);
+	EXPECT_EQ (info.channelCount, 2);
+	EXPECT_EQ (info.busType, kMain);
+	EXPECT_EQ (String ("AudioInput"), String (info.name));
+	ASSERT_EQ (processor->getBusInfo (kAudio, kOutput, 0, info), kResultOk);
+	EXPECT_EQ (String ("AudioOutput"), String (info.name));
+
+	TUID cid;
+	ASSERT_EQ (processor->getControllerClassId (cid), kResultOk);
+	EXPECT_TRUE (Identity::controllerUID () == FUID::fromTUID (cid));
+}
+
+TEST (ProcessorSetup, AcceptsOnlyTwoSpeakerArrangements)
+{
+	auto processor = makeProcessor (48000., 256, kSample32, false);
+	SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo, surround51 = SpeakerArr::k51,
+	                   surroundPair = SpeakerArr::kStereoSurround;
+	EXPECT_EQ (processor->setBusArrangements (&mono, 1, &stereo, 1), kResultFalse);
+	EXPECT_EQ (processor->setBusArrangements (&stereo, 1, &surround51, 1), kResultFalse);
+	EXPECT_EQ (processor->setBusArrangements (&surroundPair, 1, &surroundPair, 1), kResultOk);
+	SpeakerArrangement arrangement = 0;
+	processor->getBusArrangement (kOutput, 0, arrangement);
+	EXPECT_EQ (arrangement, surroundPair);
+	EXPECT_EQ (processor->setBusArrangements (nullptr, 0, &stereo, 1), kResultOk);
+	EXPECT_EQ (processor->setBusArrangements (&stereo, -1, &stereo, 1), kInvalidArgument);
+	SpeakerArrangement two[2] = {stereo, stereo};
+	EXPECT_EQ (processor->setBusArrangements (two, 2, two, 1), kResultFalse);
+}
+
+TEST (ProcessorSetup, AnswersTheFixedQueries)
+{
+	auto processor = makeProcessor ();
+	EXPECT_EQ (processor->canProcessSampleSize (kSample32), kResultTrue);
+	EXPECT_EQ (processor->canProcessSampleSize (kSample64), kResultTrue);
+	EXPECT_EQ (processor->canProcessSampleSize (2), kResultFalse);
+	EXPECT_EQ (processor->canProcessSampleSize (-1), kResultFalse);
+	EXPECT_EQ (processor->getLatencySamples (), 0u);
+	EXPECT_EQ (processor->getTailSamples (), 0u);
+	EXPECT_EQ (processor->getProcessContextRequirements (), 0u);
+	EXPECT_EQ (processor->setProcessing (true), kNotImplemented);
+	ProcessSetup odd {kRealtime, 7, 512, 44100.};
+	EXPECT_EQ (processor->setupProcessing (odd), kResultFalse);
+}
+
+TEST (ProcessorParameters, LastPointOfEachQueueApplies)
+{
+	auto processor = makeProcessor ();
+	Block<float> block (64);
+	TestChanges changes;
+	changes.add (0, {{0, 0.1}, {10, 0.2}, {63, 0.3}})
+	    .add (18, {{5, 0.9}, {6, 0.8}})
+	    .add (40, {{0, 1.}})                // unknown ID: ignored
+	    .add (7, {{0, 0.99}}, false)        // unreadable point: value kept
+	    .add (32, {{0, 0.5}});              // exactly 0.5 is off
+	block.data.inputParameterChanges = &changes;
+	EXPECT_EQ (processor->process (block.data), kResultOk);
+
+	const PlugSettings s = processor->currentSettings ();
+	EXPECT_EQ (s.level, 0.3);
+	EXPECT_EQ (s.bands[17], 0.8);
+	EXPECT_EQ (s.bands[6], 0.5);
+	EXPECT_FALSE (s.bypass);
+	EXPECT_TRUE (processor->equaliser ().isBandActive (17)); // filters follow at once
+
+	TestChanges on;
+	on.set (32, std::nextafter (0.5, 1.));
+	block.data.inputParameterChanges = &on;
+	processor->process (block.data);
+	EXPECT_TRUE (processor->currentSettings ().bypass);
+}
+
+TEST (ProcessorParameters, ApplyInCallsWithoutAudio)
+{
+	auto processor = makeProcessor ();
+	Block<float> block (32);
+	const std::vector<float> before = block.outL;
+	TestChanges changes;
+	changes.set (1, 0.25);
+	block.data.inputParameterChanges = &changes;
+
+	block.data.numInputs = 0;
+	processor->process (block.data);
+	EXPECT_EQ (processor->currentSettings ().bands[0], 0.25);
+
+	changes.set (2, 0.75);
+	block.data.numInputs = 1;
+	block.data.numSamples = 0;
+	processor->process (block.data);
+	EXPECT_EQ (processor->currentSettings ().bands[1], 0.75);
+	EXPECT_EQ (block.outL, before);
+}
+
+TEST (ProcessorAudio, MatchesTheTranscriptionIncludingLongBlocks)
+{
+	for (bool use64 : {false, true})
+	{
+		auto processor = makeProcessor (44100., 100, use64 ? kSample64 : kSample32);
+		qxtest::ScalarReference reference (44100.);
+		TestChanges changes;
+		changes.set (0, 0.6).set (5, 0.9).set (20, 0.1).set (31, 1.);
+		reference.settings.level = 0.6;
+		reference.settings.bands[4] = 0.9;
+		reference.settings.bands[19] = 0.1;
+		reference.settings.bands[30] = 1.;
+		reference.updateFilters (false);
+
+		auto check = [&] (auto& block) {
+			block.data.inputParameterChanges = &changes;
+			processor->process (block.data); // 333 samples: longer than the announced 100
+			auto expectL = block.inL, expectR = block.inR;
+			reference.process (block.inL.data (), block.inR.data (), expectL.data (), expectR.data (), 333);
+			EXPECT_EQ (0, std::memcmp (expectL.data (), block.outL.data (), expectL.size () * sizeof (expectL[0])));
+			EXPECT_EQ (0, std::memcmp (expectR.data (), block.outR.data (), expectR.size () * sizeof (expectR[0])));
+		};
+		if (use64)
+		{
+			Block<double> block (333);
+			check (block);
+		}
+		else
+		{
+			Block<float> block (333);
+			check (block);
+		}
+	}
+}
+
+TEST (ProcessorAudio, InPlaceEqualsSeparateBuffers)
+{
+	auto separate = makeProcessor ();
+	auto inPlace = makeProcessor ();
+	TestChanges changes;
+	changes.set (3, 0.1).set (25, 0.95);
+	Block<float> a (200), b (200, true);
+	a.data.inputParameterChanges = b.data.inputParameterChanges = &changes;
+	separate->process (a.data);
+	inPlace->process (b.data);
+	EXPECT_EQ (a.outL, b.inL);
+	EXPECT_EQ (a.outR, b.inR);
+}
+
+TEST (ProcessorSilence, FullySilentInputIsZeroFilledWithoutAdvancingTheFilters)
+{
+	auto processor = makeProcessor ();
+	TestChanges changes;
+	changes.set (10, 0.9);
+	Block<float> warmup (64);
+	warmup.data.inputParameterChanges = &changes;
+	processor->process (warmup.data);
+	const double state = processor->equaliser ().w1[9];
+
+	Block<float> block (64);
+	block.outR = block.inR; // right output shares nothing, but holds data
+	block.outs[1] = block.inR.data (); // right channel processed in place
+	block.output.channelBuffers32 = block.outs;
+	std::vector<float> rightBefore = block.inR;
+	block.input.silenceFlags = 3 | (1ull << 40); // both channels (higher bits do not matter)
+	processor->process (block.data);
+	EXPECT_EQ (block.output.silenceFlags, block.input.silenceFlags);
+	EXPECT_EQ (block.outL, std::vector<float> (64, 0.f));
+	EXPECT_EQ (block.inR, rightBefore); // shared buffer untouched
+	EXPECT_EQ (processor->equaliser ().w1[9], state);
+
+	Block<float> half (64);
+	half.input.silenceFlags = 1;
+	half.output.silenceFlags = 3;
+	processor->process (half.data);
+	EXPECT_EQ (half.output.silenceFlags, 0u);
+	EXPECT_NE (processor->equaliser ().w1[9], state);
+}
+
+TEST (ProcessorBypass, CopiesBitExactAndResumesFromTheHeldStates)
+{
+	auto processor = makeProcessor ();
+	auto reference = makeProcessor ();
+	TestChanges setup;
+	setup.set (0, 0.3).set (12, 0.95);
+	for (auto* p : {processor.get (), reference.get ()})
+	{
+		Block<float> block (128);
+		block.data.inputParameterChanges = &setup;
+		p->process (block.data);
+	}
+
+	TestChanges bypassOn;
+	bypassOn.set (32, 1.);
+	Block<float> bypassed (128);
+	bypassed.output.silenceFlags = 3;
+	bypassed.data.inputParameterChanges = &bypassOn;
+	processor->process (bypassed.data);
+	EXPECT_EQ (bypassed.outL, bypassed.inL);
+	EXPECT_EQ (bypassed.outR, bypassed.inR);
+	EXPECT_EQ (bypassed.output.silenceFlags, 0u);
+
+	Block<float> inPlace (128, true);
+	const std::vector<float> before = inPlace.inL;
+	processor->process (inPlace.data);
+	EXPECT_EQ (inPlace.inL, before);
+
+	// Off again: continues exactly where the unbypassed twin is.
+	TestChanges bypassOff;
+	bypassOff.set (32, 0.);
+	Block<float> resumed (128), twin (128);
+	resumed.data.inputParameterChanges = &bypassOff;
+	processor->process (resumed.data);
+	reference->process (twin.data);
+	EXPECT_EQ (resumed.outL, twin.outL);
+	EXPECT_EQ (resumed.outR, twin.outR);
+}
+
+TEST (ProcessorState, SavesAndRestoresAllOrNothing)
+{
+	auto processor = makeProcessor ();
+	PlugSettings wanted;
+	wanted.level = 0.2;
+	wanted.bands[30] = 0.9;
+	wanted.bypass = true;
+	EXPECT_EQ (processor->setState (streamOf (wanted)), kResultOk);
+	PlugSettings saved = stateOf (*processor);
+	EXPECT_EQ (saved.level, 0.2);
+	EXPECT_EQ (saved.bands[30], 0.9);
+	EXPECT_TRUE (saved.bypass);
+
+	auto shortStream = owned (new MemoryStream);
+	int32 written = 0;
+	char bytes[100] = {};
+	shortStream->write (bytes, sizeof (bytes), &written);
+	shortStream->seek (0, IBStream::kIBSeekSet, nullptr);
+	EXPECT_EQ (processor->setState (shortStream), kResultFalse);
+	EXPECT_EQ (processor->setState (nullptr), kResultFalse);
+	saved = stateOf (*processor);
+	EXPECT_EQ (saved.level, 0.2);
+	EXPECT_TRUE (saved.bypass);
+}
+
+TEST (ProcessorState, StateSetWhileActiveReachesTheNextBlockAndGetState)
+{
+	auto processor = makeProcessor ();
+	PlugSettings wanted;
+	wanted.bands[17] = 1.;
+	ASSERT_EQ (processor->setState (streamOf (wanted)), kResultOk);
+	EXPECT_EQ (stateOf (*processor).bands[17], 1.); // before any block
+
+	Block<float> block (64);
+	TestChanges changes;
+	changes.set (0, 0.5);
+	block.data.inputParameterChanges = &changes;
+	processor->process (block.data);
+	EXPECT_TRUE (processor->equaliser ().isBandActive (17));
+	const PlugSettings saved = stateOf (*processor);
+	EXPECT_EQ (saved.bands[17], 1.);
+	EXPECT_EQ (saved.level, 0.5); // the block's own change on top
+}
+
+TEST (ProcessorLifecycle, ReactivationSizesBuffersAndClearsStates)
+{
+	auto processor = makeProcessor (48000., 64);
+	TestChanges changes;
+	changes.set (4, 0.1);
+	Block<float> block (64);
+	block.data.inputParameterChanges = &changes;
+	processor->process (block.data);
+	ASSERT_NE (processor->equaliser ().w1[3], 0.);
+
+	processor->setActive (false);
+	ProcessSetup larger {kRealtime, kSample32, 4096, 48000.};
+	processor->setupProcessing (larger);
+	processor->setActive (true);
+	EXPECT_EQ (processor->equaliser ().w1[3], 0.);
+	EXPECT_EQ (processor->equaliser ().maxBlockSize, 4096);
+	EXPECT_NE (processor->equaliser ().workLeft, nullptr);
+}
+
+TEST (ProcessorLifecycle, InactiveOrUnallocatedProcessorPassesAudioThrough)
+{
+	auto inactive = makeProcessor (48000., 64, kSample32, false);
+	auto unallocated = makeProcessor (48000., 0, kSample32, false);
+	EXPECT_EQ (unallocated->setActive (true), kOutOfMemory);
+	for (auto* p : {inactive.get (), unallocated.get ()})
+	{
+		TestChanges changes;
+		changes.set (4, 0.1);
+		Block<float> block (500);
+		block.data.inputParameterChanges = &changes;
+		EXPECT_EQ (p->process (block.data), kResultOk);
+		EXPECT_EQ (block.outL, block.inL);
+		EXPECT_EQ (block.outR, block.inR);
+	}
+}
+
+} // namespace
