@@ -1,9 +1,37 @@
 #!/usr/bin/env bash
-# Installs what the tests need and runs every test suite.
+# Installs what the tests need and runs every test suite:
+#   1. the Release build: every test, editor tests in a real X server (Xvfb);
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the concurrency tests (ctest label "concurrency") built with ThreadSanitizer;
+#   4. the fuzz targets (clang, libFuzzer), each for a bounded time on its seed corpus.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}"
 
-build="$QX_ROOT/build/test"
-qx_build "$build" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=ON -DQX_BUILD_BENCH=ON
-ctest --test-dir "$build" --output-on-failure -j "$QX_JOBS"
+# All test runs share one virtual X server.
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$QX_JOBS" "${@:2}"
+}
+
+echo "==> Release build and tests"
+qx_build "$QX_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=ON -DQX_BUILD_BENCH=ON
+run_ctest "$QX_ROOT/build/test"
+
+echo "==> AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+qx_build "$QX_ROOT/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=address,undefined \
+  -DQX_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$QX_ROOT/build/asan"
+
+echo "==> ThreadSanitizer build and concurrency tests"
+qx_build "$QX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=thread \
+  -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF
+TSAN_OPTIONS=halt_on_error=1 run_ctest "$QX_ROOT/build/tsan" -L concurrency
+
+if [ -f "$QX_ROOT/tests/fuzz/CMakeLists.txt" ]; then
+  echo "==> Fuzzing (libFuzzer)"
+  qx_build "$QX_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DQX_BUILD_FUZZ=ON -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF \
+    -DQX_BUILD_TOOLS=OFF
+  run_ctest "$QX_ROOT/build/fuzz" -L fuzz
+fi
