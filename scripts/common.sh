@@ -6,7 +6,7 @@ QX_JOBS="${QX_JOBS:-$(nproc)}"
 
 # What building and running the plug-in needs.
 QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-source-data
-  libcairo2-dev libxcb1-dev libx11-xcb-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
+  libcairo2-dev libxcb1-dev libx11-xcb-dev libxcb-xtest0-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
   imagemagick clang libclang-rt-14-dev)

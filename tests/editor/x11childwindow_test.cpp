@@ -1,0 +1,238 @@
+// The X11 child window on a real X server: created inside a host's window, painting, real input
+// sent through XTEST, a pointer grab taken away, content scale, and clean destruction.
+#include "fakeinput.h"
+#include "platform/platformwindow.h"
+#include "realx.h"
+#include "xcbreply.h"
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace VSTGUI::Platform;
+using QXTest::serveUntil;
+
+// The toolkit's event loop seam on top of the host's poll loop.
+class PollEventLoop : public IEventLoop
+{
+public:
+	explicit PollEventLoop (QXHost::PollLoop& l) : loop (l) {}
+	bool watchFileDescriptor (int fd, Callback onReadable) override
+	{
+		loop.watch (fd, std::move (onReadable));
+		++watched;
+		return true;
+	}
+	void unwatchFileDescriptor (int fd) override
+	{
+		loop.unwatch (fd);
+		--watched;
+	}
+	TimerId startTimer (uint32_t periodMs, Callback onTick) override { return loop.addTimer (periodMs, onTick); }
+	void stopTimer (TimerId id) override { loop.removeTimer (id); }
+
+	QXHost::PollLoop& loop;
+	int watched {0};
+};
+
+struct Painted
+{
+	double x, y, width, height;
+};
+
+// Paints itself red and records every call.
+class RecordingClient : public IWindowClient
+{
+public:
+	void platformPaint (cairo_t* context, double x, double y, double width, double height) override
+	{
+		cairo_set_source_rgb (context, 1., 0., 0.);
+		cairo_paint (context);
+		paints.push_back ({x, y, width, height});
+	}
+	void platformPointerDown (const PointerEvent& e) override { downs.push_back (e); }
+	void platformPointerMoved (const PointerEvent& e) override { moves.push_back (e); }
+	void platformPointerUp (const PointerEvent& e) override { ups.push_back (e); }
+	void platformPointerCancel () override { ++cancels; }
+	void platformPointerWheel (const PointerEvent& e) override { wheels.push_back (e); }
+
+	std::vector<Painted> paints;
+	std::vector<PointerEvent> downs, moves, ups, wheels;
+	int cancels {0};
+};
+
+class X11ChildWindowTest : public testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		QX_SKIP_WITHOUT_DISPLAY ();
+		std::string error;
+		host = QXHost::HostWindow::open (300, 200, "x11 child window test", &error);
+		ASSERT_TRUE (host) << error;
+		input = std::make_unique<QXHost::FakeInput> (host->connection ());
+		ASSERT_TRUE (input->ready ()) << input->error ();
+	}
+
+	void TearDown () override
+	{
+		if (input && input->ready ())
+		{
+			input->button (1, false); // never leave the server's pointer pressed for the next test
+			input->sync ();
+		}
+	}
+
+	void openChild (int width, int height, double scale = 1.)
+	{
+		std::string error;
+		window = createX11ChildWindow (host->id (), width, height, scale, client, events, &error);
+		ASSERT_TRUE (window) << error;
+		ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return !client.paints.empty (); }));
+	}
+
+	uint32_t pixel (int x, int y)
+	{
+		std::string error;
+		cairo_surface_t* image = host->capture (&error);
+		EXPECT_TRUE (image) << error;
+		if (!image)
+			return 0;
+		const uint32_t result = QXTest::pixelAt (image, x, y);
+		cairo_surface_destroy (image);
+		return result;
+	}
+
+	QXHost::PollLoop loop;
+	PollEventLoop events {loop};
+	RecordingClient client;
+	std::unique_ptr<QXHost::HostWindow> host;
+	std::unique_ptr<QXHost::FakeInput> input;
+	std::unique_ptr<IWindow> window;
+};
+
+TEST_F (X11ChildWindowTest, IsAChildOfTheHostWindowPaintsAndGoesAwayCleanly)
+{
+	openChild (200, 100);
+	EXPECT_EQ (host->mappedChild (), window->nativeHandle ());
+	const auto& first = client.paints.front ();
+	EXPECT_EQ (first.width, 200.);
+	EXPECT_EQ (first.height, 100.);
+	EXPECT_EQ (pixel (10, 10), 0xff0000u);   // the child's paint reached the screen
+	EXPECT_EQ (pixel (250, 150), 0x202020u); // the host's own background beside it
+
+	window.reset ();
+	EXPECT_EQ (events.watched, 0);
+	EXPECT_TRUE (loop.idle ());
+	EXPECT_TRUE (serveUntil (loop, host.get (), [&] { return host->mappedChild () == 0; }));
+}
+
+TEST_F (X11ChildWindowTest, MissingParentIsAnError)
+{
+	std::string error;
+	auto orphan = createX11ChildWindow (0x7ffffff0u, 10, 10, 1., client, events, &error);
+	EXPECT_FALSE (orphan);
+	EXPECT_NE (error.find ("does not exist"), std::string::npos) << error;
+	EXPECT_EQ (events.watched, 0);
+}
+
+TEST_F (X11ChildWindowTest, RealClicksArriveWithButtonsModifiersAndDoubleClick)
+{
+	openChild (200, 100);
+	input->click (window->nativeHandle (), 40, 30, 1, QXHost::kFakeShift);
+	input->click (window->nativeHandle (), 41, 30);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.ups.size () == 2; }));
+
+	ASSERT_EQ (client.downs.size (), 2u);
+	const auto& first = client.downs[0];
+	EXPECT_EQ (first.x, 40.);
+	EXPECT_EQ (first.y, 30.);
+	EXPECT_EQ (first.buttons, kPointerLeft);
+	EXPECT_EQ (first.modifiers, kModShift);
+	EXPECT_FALSE (first.doubleClick);
+	EXPECT_TRUE (client.downs[1].doubleClick);
+	EXPECT_EQ (client.downs[1].modifiers, 0u);
+	EXPECT_EQ (client.ups[0].buttons & kPointerLeft, kPointerLeft);
+	EXPECT_EQ (client.cancels, 0);
+}
+
+TEST_F (X11ChildWindowTest, WheelStepsAreNotPresses)
+{
+	openChild (200, 100);
+	input->click (window->nativeHandle (), 20, 20, 4);
+	input->click (window->nativeHandle (), 20, 20, 5);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.wheels.size () == 2; }));
+	EXPECT_EQ (client.wheels[0].wheelDeltaY, 1.);
+	EXPECT_EQ (client.wheels[1].wheelDeltaY, -1.);
+	EXPECT_TRUE (client.downs.empty ());
+	EXPECT_TRUE (client.ups.empty ());
+}
+
+TEST_F (X11ChildWindowTest, LosingThePointerGrabCancelsTheDragAndSwallowsItsRelease)
+{
+	openChild (200, 100);
+	input->moveTo (window->nativeHandle (), 50, 50);
+	input->button (1, true);
+	input->sync ();
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.downs.size () == 1; }));
+
+	// Hiding the host's window ends the press's implicit grab while the button is still down.
+	xcb_connection_t* c = host->connection ();
+	xcb_unmap_window (c, host->id ());
+	xcb_flush (c);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.cancels == 1; }));
+
+	xcb_map_window (c, host->id ());
+	xcb_flush (c);
+	input->button (1, false);
+	input->click (window->nativeHandle (), 60, 50); // the next gesture arrives after the release
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.downs.size () == 2; }));
+	serveUntil (loop, host.get (), [&] { return !client.ups.empty (); });
+	ASSERT_EQ (client.ups.size (), 1u); // only the second click's
+	EXPECT_EQ (client.ups[0].x, 60.);
+	EXPECT_EQ (client.cancels, 1);
+}
+
+TEST_F (X11ChildWindowTest, ContentScaleMultipliesPixelsAndDividesPointerPositions)
+{
+	openChild (100, 50, 2.);
+	xcb_connection_t* c = host->connection ();
+	QXHost::XcbPtr<xcb_get_geometry_reply_t> geometry (
+	    xcb_get_geometry_reply (c, xcb_get_geometry (c, window->nativeHandle ()), nullptr));
+	ASSERT_TRUE (geometry);
+	EXPECT_EQ (geometry->width, 200);
+	EXPECT_EQ (geometry->height, 100);
+	EXPECT_EQ (client.paints.front ().width, 100.); // frame coordinates
+
+	input->click (window->nativeHandle (), 60, 40);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.downs.size () == 1; }));
+	EXPECT_EQ (client.downs[0].x, 30.);
+	EXPECT_EQ (client.downs[0].y, 20.);
+}
+
+TEST_F (X11ChildWindowTest, InvalidationAndResizeFromOutsideTheLoopArePaintedByIt)
+{
+	openChild (200, 100);
+	QXTest::serveUntilQuiet (loop, host.get ());
+	const size_t before = client.paints.size ();
+
+	window->invalidate (10, 20, 5, 5);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.paints.size () > before; }));
+	const auto& partial = client.paints.back ();
+	EXPECT_EQ (partial.x, 10.);
+	EXPECT_EQ (partial.y, 20.);
+	EXPECT_EQ (partial.width, 5.);
+	EXPECT_EQ (partial.height, 5.);
+
+	window->setSize (120, 80);
+	const size_t beforeResize = client.paints.size ();
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.paints.size () > beforeResize; }));
+	EXPECT_EQ (client.paints.back ().width, 120.);
+	EXPECT_EQ (client.paints.back ().height, 80.);
+	EXPECT_EQ (pixel (110, 70), 0xff0000u);
+}
+
+} // namespace

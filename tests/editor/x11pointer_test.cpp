@@ -1,0 +1,116 @@
+// Translation of X11 pointer state, double-click detection and the repaint region.
+#include "platform/x11/dirtyregion.h"
+#include "platform/x11/x11pointer.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+namespace VSTGUI {
+namespace Platform {
+namespace X11 {
+namespace {
+
+TEST (X11Pointer, StateMaskTranslation)
+{
+	EXPECT_EQ (pointerModifiersOf (XCB_MOD_MASK_SHIFT), kModShift);
+	EXPECT_EQ (pointerModifiersOf (XCB_MOD_MASK_1), kModAlt);
+	EXPECT_EQ (pointerModifiersOf (XCB_MOD_MASK_CONTROL), kModControl);
+	// Caps lock, Num lock (Mod2) and buttons are no modifiers.
+	EXPECT_EQ (pointerModifiersOf (XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_BUTTON_MASK_1), 0u);
+	EXPECT_EQ (pointerButtonsOf (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_3 | XCB_MOD_MASK_SHIFT),
+	           kPointerLeft | kPointerRight);
+	EXPECT_EQ (pointerButtonOf (kX11ButtonMiddle), kPointerMiddle);
+	EXPECT_EQ (pointerButtonOf (kX11WheelUp), 0u);
+}
+
+struct SecondPress
+{
+	const char* what;
+	uint8_t button;
+	uint32_t delayMs;
+	int dx;
+	int dy;
+	bool isDouble;
+};
+
+class DoubleClick : public testing::TestWithParam<SecondPress>
+{
+};
+
+TEST_P (DoubleClick, SecondPressAfterALeftPress)
+{
+	const auto& c = GetParam ();
+	DoubleClickDetector detector;
+	const uint32_t start = 0xfffffff0u; // close to the server clock's wrap
+	ASSERT_FALSE (detector.press (kX11ButtonLeft, start, 100, 100));
+	EXPECT_EQ (detector.press (c.button, start + c.delayMs, 100 + c.dx, 100 + c.dy), c.isDouble) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, DoubleClick,
+    testing::Values (SecondPress {"quick, same place", kX11ButtonLeft, 120, 0, 0, true},
+                     SecondPress {"at the time limit, at the distance limit", kX11ButtonLeft,
+                                  DoubleClickDetector::kMaxIntervalMs, DoubleClickDetector::kMaxDistance,
+                                  -DoubleClickDetector::kMaxDistance, true},
+                     SecondPress {"too late", kX11ButtonLeft, DoubleClickDetector::kMaxIntervalMs + 1, 0, 0, false},
+                     SecondPress {"too far", kX11ButtonLeft, 50, DoubleClickDetector::kMaxDistance + 1, 0, false},
+                     SecondPress {"another button", kX11ButtonRight, 50, 0, 0, false}));
+
+TEST (DoubleClickSequence, ThirdQuickPressStartsAfresh)
+{
+	DoubleClickDetector detector;
+	EXPECT_FALSE (detector.press (kX11ButtonLeft, 1000, 5, 5));
+	EXPECT_TRUE (detector.press (kX11ButtonLeft, 1100, 5, 5));
+	EXPECT_FALSE (detector.press (kX11ButtonLeft, 1200, 5, 5));
+	EXPECT_TRUE (detector.press (kX11ButtonLeft, 1300, 5, 5));
+}
+
+TEST (DirtyRegion, MergesTouchingRectanglesAndClipsToTheWindow)
+{
+	DirtyRegion region;
+	region.add ({-10, -10, 20, 20}, 100, 50); // clipped to 0,0 10x10
+	region.add ({10, 0, 10, 10}, 100, 50);    // touches the first: merged
+	region.add ({50, 40, 100, 100}, 100, 50); // apart, clipped to 50x10
+	region.add ({200, 0, 10, 10}, 100, 50);   // outside: dropped
+	auto rects = region.take ();
+	ASSERT_EQ (rects.size (), 2u);
+	EXPECT_EQ (rects[0].x, 0);
+	EXPECT_EQ (rects[0].width, 20);
+	EXPECT_EQ (rects[0].height, 10);
+	EXPECT_EQ (rects[1].x, 50);
+	EXPECT_EQ (rects[1].y, 40);
+	EXPECT_EQ (rects[1].width, 50);
+	EXPECT_EQ (rects[1].height, 10);
+	EXPECT_TRUE (region.empty ());
+}
+
+TEST (DirtyRegion, AMergedRectangleAbsorbsTheOnesItNowTouches)
+{
+	DirtyRegion region;
+	region.add ({0, 0, 5, 5}, 100, 100);
+	region.add ({20, 0, 5, 5}, 100, 100);
+	region.add ({4, 0, 17, 2}, 100, 100); // bridges both
+	auto rects = region.take ();
+	ASSERT_EQ (rects.size (), 1u);
+	EXPECT_EQ (rects[0].x, 0);
+	EXPECT_EQ (rects[0].width, 25);
+	EXPECT_EQ (rects[0].height, 5);
+}
+
+TEST (DirtyRegion, ManyApartCollapseIntoTheirBoundingBox)
+{
+	DirtyRegion region;
+	for (int i = 0; i <= static_cast<int> (DirtyRegion::kMaxRects); ++i)
+		region.add ({i * 10, i * 3, 2, 2}, 1000, 1000);
+	auto rects = region.take ();
+	ASSERT_EQ (rects.size (), 1u);
+	EXPECT_EQ (rects[0].x, 0);
+	EXPECT_EQ (rects[0].y, 0);
+	EXPECT_EQ (rects[0].right (), static_cast<int> (DirtyRegion::kMaxRects) * 10 + 2);
+	EXPECT_EQ (rects[0].bottom (), static_cast<int> (DirtyRegion::kMaxRects) * 3 + 2);
+}
+
+} // namespace
+} // namespace X11
+} // namespace Platform
+} // namespace VSTGUI

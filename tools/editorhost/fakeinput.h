@@ -1,0 +1,51 @@
+// Real pointer and keyboard input for an X server, made with the XTEST extension: what a person's
+// mouse would send, used to drive an editor in tests and from the command line.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <string>
+
+namespace QXHost {
+
+enum FakeModifier : uint32_t
+{
+	kFakeShift = 1u << 0,
+	kFakeAlt = 1u << 1,
+	kFakeControl = 1u << 2,
+};
+
+class FakeInput
+{
+public:
+	// Uses the given connection (not owned). Check ready() before sending anything.
+	explicit FakeInput (xcb_connection_t* connection);
+
+	bool ready () const { return ready_; }
+	const std::string& error () const { return error_; }
+
+	// Moves the pointer to a point given in the window's own coordinates.
+	void moveTo (xcb_window_t window, int x, int y);
+	// X11 button numbers: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
+	void button (uint8_t number, bool press);
+	// Holds or lets go of the keys of the FakeModifier bits.
+	void modifiers (uint32_t bits, bool press);
+
+	// Move, hold the modifiers, press and release the button, let go of the modifiers.
+	void click (xcb_window_t window, int x, int y, uint8_t number = 1, uint32_t modifierBits = 0);
+
+	// Returns once the server has handled everything sent so far.
+	void sync ();
+
+private:
+	uint8_t keycodeOf (uint32_t keysym) const;
+	void send (uint8_t type, uint8_t detail, int16_t rootX = 0, int16_t rootY = 0);
+
+	xcb_connection_t* connection;
+	xcb_window_t root {0};
+	bool ready_ {false};
+	std::string error_;
+};
+
+} // namespace QXHost

@@ -1,0 +1,150 @@
+#include "hostwindow.h"
+#include "xcbreply.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace QXHost {
+namespace {
+
+xcb_atom_t internAtom (xcb_connection_t* connection, const char* name)
+{
+	XcbPtr<xcb_intern_atom_reply_t> reply (xcb_intern_atom_reply (
+	    connection, xcb_intern_atom (connection, 0, static_cast<uint16_t> (std::strlen (name)), name), nullptr));
+	return reply ? reply->atom : static_cast<xcb_atom_t> (XCB_ATOM_NONE);
+}
+
+constexpr uint32_t kBackground = 0x202020;
+
+} // namespace
+
+std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::string& title,
+                                              std::string* error)
+{
+	std::unique_ptr<HostWindow> result (new HostWindow);
+	result->connection_ = xcb_connect (nullptr, nullptr);
+	if (xcb_connection_has_error (result->connection_))
+	{
+		if (error)
+			*error = "cannot connect to the X server; is DISPLAY set?";
+		return nullptr;
+	}
+	xcb_connection_t* c = result->connection_;
+	xcb_screen_t* screen = xcb_setup_roots_iterator (xcb_get_setup (c)).data;
+	result->width_ = width;
+	result->height_ = height;
+	result->window = xcb_generate_id (c);
+	const uint32_t values[2] = {kBackground, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+	xcb_create_window (c, XCB_COPY_FROM_PARENT, result->window, screen->root, 0, 0,
+	                   static_cast<uint16_t> (width), static_cast<uint16_t> (height), 0,
+	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+	                   XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+	xcb_change_property (c, XCB_PROP_MODE_REPLACE, result->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+	                     static_cast<uint32_t> (title.size ()), title.data ());
+	const xcb_atom_t protocols = internAtom (c, "WM_PROTOCOLS");
+	result->deleteAtom = internAtom (c, "WM_DELETE_WINDOW");
+	xcb_change_property (c, XCB_PROP_MODE_REPLACE, result->window, protocols, XCB_ATOM_ATOM, 32, 1,
+	                     &result->deleteAtom);
+	xcb_map_window (c, result->window);
+	xcb_flush (c);
+	return result;
+}
+
+HostWindow::~HostWindow ()
+{
+	if (window)
+		xcb_destroy_window (connection_, window);
+	xcb_flush (connection_);
+	xcb_disconnect (connection_);
+}
+
+void HostWindow::resize (int width, int height)
+{
+	width_ = width;
+	height_ = height;
+	const uint32_t values[2] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+	xcb_configure_window (connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+	xcb_flush (connection_);
+}
+
+void HostWindow::handleEvents ()
+{
+	while (XcbPtr<xcb_generic_event_t> event {xcb_poll_for_event (connection_)})
+	{
+		if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+			continue;
+		const auto* message = reinterpret_cast<const xcb_client_message_event_t*> (event.get ());
+		if (message->format == 32 && message->data.data32[0] == deleteAtom)
+			closeRequested_ = true;
+	}
+	if (xcb_connection_has_error (connection_))
+		closeRequested_ = true;
+}
+
+xcb_window_t HostWindow::mappedChild () const
+{
+	XcbPtr<xcb_query_tree_reply_t> tree (
+	    xcb_query_tree_reply (connection_, xcb_query_tree (connection_, window), nullptr));
+	if (!tree || xcb_query_tree_children_length (tree.get ()) == 0)
+		return 0;
+	const xcb_window_t child = xcb_query_tree_children (tree.get ())[0];
+	XcbPtr<xcb_get_window_attributes_reply_t> attributes (
+	    xcb_get_window_attributes_reply (connection_, xcb_get_window_attributes (connection_, child), nullptr));
+	return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE ? child : 0;
+}
+
+cairo_surface_t* HostWindow::capture (std::string* error) const
+{
+	XcbPtr<xcb_generic_error_t> failure;
+	xcb_generic_error_t* rawError = nullptr;
+	XcbPtr<xcb_get_image_reply_t> image (xcb_get_image_reply (
+	    connection_,
+	    xcb_get_image (connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t> (width_),
+	                   static_cast<uint16_t> (height_), ~0u),
+	    &rawError));
+	failure.reset (rawError);
+	if (!image)
+	{
+		if (error)
+			*error = "cannot read the window's pixels (X error " +
+			         std::to_string (failure ? failure->error_code : 0) + ")";
+		return nullptr;
+	}
+	const int stride = width_ * 4;
+	const int length = xcb_get_image_data_length (image.get ());
+	// 24- and 32-bit visuals come as 32-bit pixels in the server's byte order, which on this
+	// little-endian machine is cairo's RGB24 layout.
+	if ((image->depth != 24 && image->depth != 32) || length < stride * height_)
+	{
+		if (error)
+			*error = "unsupported screen depth " + std::to_string (image->depth) + " (need 24 or 32)";
+		return nullptr;
+	}
+	cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_RGB24, width_, height_);
+	cairo_surface_flush (surface);
+	unsigned char* target = cairo_image_surface_get_data (surface);
+	const int targetStride = cairo_image_surface_get_stride (surface);
+	const uint8_t* source = xcb_get_image_data (image.get ());
+	for (int row = 0; row < height_; ++row)
+		std::memcpy (target + row * targetStride, source + row * stride, static_cast<size_t> (stride));
+	cairo_surface_mark_dirty (surface);
+	return surface;
+}
+
+bool HostWindow::savePNG (const std::string& path, std::string* error) const
+{
+	cairo_surface_t* surface = capture (error);
+	if (!surface)
+		return false;
+	const cairo_status_t status = cairo_surface_write_to_png (surface, path.c_str ());
+	cairo_surface_destroy (surface);
+	if (status != CAIRO_STATUS_SUCCESS)
+	{
+		if (error)
+			*error = "cannot write " + path + ": " + cairo_status_to_string (status);
+		return false;
+	}
+	return true;
+}
+
+} // namespace QXHost
