@@ -6,3 +6,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 qx_apt_install "${QX_BUILD_PACKAGES[@]}"
 build="$QX_ROOT/build/release"
 qx_build "$build" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF
+
+# Install the bundle the way VST 3 hosts on Linux look for it: the whole folder in ~/.vst3.
+bundle_name="QX_Morvane.vst3"
+vst3_dir="$HOME/.vst3"
+mkdir -p "$vst3_dir"
+rm -rf "${vst3_dir:?}/$bundle_name"
+cp -R "$build/$bundle_name" "$vst3_dir/"
+installed="$vst3_dir/$bundle_name"
+echo "==> installed the plug-in bundle into $installed"
+
+# Show it working: what a host's scanner sees, then a demo file equalised through the installed
+# bundle (a sweep with the 1 kHz band raised by 12 dB and the 63 Hz band cut by 6 dB).
+qxhost="$build/tools/qxhost/qxhost"
+echo "==> qxhost info $installed"
+"$qxhost" info --bundle "$installed"
+demo="$build/demo"
+mkdir -p "$demo"
+echo "==> rendering a demo file"
+"$qxhost" tone "$demo/sweep.wav" --seconds 4
+"$qxhost" render "$demo/sweep.wav" "$demo/sweep-eq.wav" --bundle "$installed" \
+  --band 18=+12dB --band 6=-6dB --level -3dB
+echo "==> done: the installed plug-in loads and renders; listen to $demo/sweep-eq.wav"
