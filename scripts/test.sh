@@ -8,9 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}"
 
-# All test runs share one virtual X server.
+# All test runs share one virtual X server; -noreset keeps it from resetting (and refusing
+# connections for a moment) each time the last client of one test goes.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
     ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$QX_JOBS" "${@:2}"
 }
 
