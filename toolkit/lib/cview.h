@@ -66,7 +66,7 @@ public:
 	virtual void setTransparency (bool state);
 	bool getTransparency () const { return transparent; }
 	virtual void setBackground (CBitmap* bitmap);
-	CBitmap* getBackground () const { return background; }
+	CBitmap* getBackground () const { return backgroundBitmap; }
 
 	//--- hierarchy
 	CView* getParentView () const { return parent; }
@@ -98,7 +98,7 @@ protected:
 
 private:
 	CView* parent {nullptr};
-	SharedPointer<CBitmap> background;
+	SharedPointer<CBitmap> backgroundBitmap;
 	std::vector<IViewListener*> viewListeners;
 	IController* controller {nullptr};
 	bool dirty {false};

@@ -60,6 +60,9 @@ public:
 	bool onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
 	              const CButtonState& buttons) override;
 
+	// For containers, invalidRect takes a rectangle in the container's own coordinates (its
+	// children's); invalid () marks the whole container.
+	void invalid () override;
 	void invalidRect (const CRect& rect) override;
 	bool attached (CView* parentView) override;
 	bool removed (CView* parentView) override;

@@ -84,7 +84,7 @@ public:
 private:
 	bool parseDocument (const std::string& xml);
 	bool loadResources ();
-	CView* buildView (const Node& node, IController* controller) const;
+	CView* buildView (const Node& node, IController* controller, bool& failed) const;
 
 	std::string filePath;
 	std::string baseDirectory;

@@ -1,5 +1,5 @@
-// Sliders: CSliderBase (value, geometry, mouse handling with the interaction modes of spec Part
-// 4.1, wheel) and CSlider (drawing: drawn style with colours, optional bitmaps).
+// Sliders: CSliderBase (value, geometry, mouse handling with six interaction modes, wheel) and
+// CSlider (drawing: drawn style with colours, optional bitmaps).
 #pragma once
 
 #include "../ccolor.h"
@@ -11,7 +11,7 @@
 
 namespace VSTGUI {
 
-// Interaction modes (values and description strings of spec Part 4.1).
+// Interaction modes: enumeration values and the strings of the description attribute "mode".
 enum class CSliderMode : int32_t
 {
 	Touch = 0,         // "touch"

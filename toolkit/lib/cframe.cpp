@@ -1,0 +1,201 @@
+#include "cframe.h"
+
+#include "cdrawcontext.h"
+
+#include <cmath>
+
+namespace VSTGUI {
+
+CFrame::CFrame (const CRect& rect) : CViewContainer (CRect (0., 0., rect.getWidth (), rect.getHeight ()))
+{
+	// The frame is the root: always attached, its children become attached when added.
+	CView::attached (nullptr);
+}
+
+CFrame::~CFrame () noexcept
+{
+	removeAll (true);
+}
+
+void CFrame::close ()
+{
+	removeAll (true);
+	platformWindow = nullptr;
+	forget ();
+}
+
+void CFrame::setPlatformWindow (Platform::IWindow* window)
+{
+	platformWindow = window;
+	if (platformWindow && hasInvalidRect ())
+		platformWindow->invalidate (invalidArea.left, invalidArea.top, invalidArea.getWidth (),
+		                            invalidArea.getHeight ());
+}
+
+bool CFrame::setSize (CCoord width, CCoord height)
+{
+	if (width <= 0. || height <= 0.)
+		return false;
+	setViewSize (CRect (0., 0., width, height));
+	if (platformWindow)
+		platformWindow->setSize (static_cast<int> (std::lround (width)), static_cast<int> (std::lround (height)));
+	return true;
+}
+
+void CFrame::setViewSize (const CRect& rect, bool invalidate)
+{
+	CViewContainer::setViewSize (CRect (0., 0., rect.getWidth (), rect.getHeight ()), invalidate);
+}
+
+void CFrame::invalidRect (const CRect& rect)
+{
+	CRect r (rect);
+	r.bound (CRect (0., 0., size.getWidth (), size.getHeight ()));
+	r.makeIntegral ();
+	if (r.isEmpty ())
+		return;
+	invalidArea.unite (r);
+	if (platformWindow)
+		platformWindow->invalidate (r.left, r.top, r.getWidth (), r.getHeight ());
+}
+
+void CFrame::paint (cairo_t* context, const CRect& area)
+{
+	CDrawContext drawContext (context);
+	CRect r (area);
+	r.bound (size);
+	if (!r.isEmpty ())
+		drawRect (&drawContext, r);
+	// Whatever was painted is valid again.
+	if (!invalidArea.isEmpty ())
+	{
+		CRect rest (invalidArea);
+		if (r.left <= rest.left && r.top <= rest.top && r.right >= rest.right && r.bottom >= rest.bottom)
+			invalidArea = CRect ();
+	}
+}
+
+cairo_surface_t* CFrame::renderToImage (double scale)
+{
+	if (scale <= 0.)
+		scale = 1.;
+	int w = static_cast<int> (std::ceil (size.getWidth () * scale));
+	int h = static_cast<int> (std::ceil (size.getHeight () * scale));
+	cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, std::max (w, 1), std::max (h, 1));
+	cairo_t* cr = cairo_create (surface);
+	cairo_scale (cr, scale, scale);
+	paint (cr, size);
+	cairo_destroy (cr);
+	cairo_surface_flush (surface);
+	return surface;
+}
+
+bool CFrame::renderToPNG (const std::string& path, double scale, std::string* error)
+{
+	cairo_surface_t* surface = renderToImage (scale);
+	cairo_status_t status = cairo_surface_write_to_png (surface, path.c_str ());
+	cairo_surface_destroy (surface);
+	if (status != CAIRO_STATUS_SUCCESS)
+	{
+		if (error)
+			*error = "cannot write '" + path + "': " + cairo_status_to_string (status);
+		return false;
+	}
+	return true;
+}
+
+CMouseEventResult CFrame::mouseDown (const CPoint& where, const CButtonState& buttons)
+{
+	// A new press while a gesture is open (a lost release) ends the old gesture first.
+	if (gestureActive)
+		mouseCancel ();
+	CPoint p (where);
+	CMouseEventResult result = CViewContainer::onMouseDown (p, buttons);
+	gestureActive = (result == kMouseEventHandled && getMouseDownView () != nullptr);
+	return result;
+}
+
+CMouseEventResult CFrame::mouseMoved (const CPoint& where, const CButtonState& buttons)
+{
+	if (!gestureActive)
+		return kMouseEventNotHandled;
+	CPoint p (where);
+	CMouseEventResult result = CViewContainer::onMouseMoved (p, buttons);
+	if (!getMouseDownView ())
+		gestureActive = false;
+	return result;
+}
+
+CMouseEventResult CFrame::mouseUp (const CPoint& where, const CButtonState& buttons)
+{
+	if (!gestureActive)
+		return kMouseEventNotHandled;
+	gestureActive = false;
+	CPoint p (where);
+	return CViewContainer::onMouseUp (p, buttons);
+}
+
+CMouseEventResult CFrame::mouseCancel ()
+{
+	if (!gestureActive)
+		return kMouseEventNotHandled;
+	gestureActive = false;
+	return CViewContainer::onMouseCancel ();
+}
+
+bool CFrame::mouseWheel (const CPoint& where, float distance, const CButtonState& buttons, CMouseWheelAxis axis)
+{
+	return CViewContainer::onWheel (where, axis, distance, buttons);
+}
+
+CButtonState CFrame::buttonStateFromEvent (const Platform::PointerEvent& event)
+{
+	int32_t state = 0;
+	if (event.buttons & Platform::kPointerLeft)
+		state |= kLButton;
+	if (event.buttons & Platform::kPointerMiddle)
+		state |= kMButton;
+	if (event.buttons & Platform::kPointerRight)
+		state |= kRButton;
+	if (event.modifiers & Platform::kModShift)
+		state |= kShift;
+	if (event.modifiers & Platform::kModAlt)
+		state |= kAlt;
+	if (event.modifiers & Platform::kModControl)
+		state |= kControl;
+	if (event.doubleClick)
+		state |= kDoubleClick;
+	return CButtonState (state);
+}
+
+void CFrame::platformPaint (cairo_t* context, double x, double y, double width, double height)
+{
+	paint (context, CRect (x, y, x + width, y + height));
+}
+
+void CFrame::platformPointerDown (const Platform::PointerEvent& event)
+{
+	mouseDown (CPoint (event.x, event.y), buttonStateFromEvent (event));
+}
+
+void CFrame::platformPointerMoved (const Platform::PointerEvent& event)
+{
+	mouseMoved (CPoint (event.x, event.y), buttonStateFromEvent (event));
+}
+
+void CFrame::platformPointerUp (const Platform::PointerEvent& event)
+{
+	mouseUp (CPoint (event.x, event.y), buttonStateFromEvent (event));
+}
+
+void CFrame::platformPointerCancel ()
+{
+	mouseCancel ();
+}
+
+void CFrame::platformPointerWheel (const Platform::PointerEvent& event)
+{
+	mouseWheel (CPoint (event.x, event.y), static_cast<float> (event.wheelDeltaY), buttonStateFromEvent (event));
+}
+
+} // namespace VSTGUI
