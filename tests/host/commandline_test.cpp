@@ -1,0 +1,180 @@
+// qxhost as a user runs it: rendering a WAV file through the bundle, and the errors it reports.
+#include "tests/support/scalarreference.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using qxtest::ScalarReference;
+
+namespace {
+
+struct ToolRun
+{
+	int exitCode;
+	std::string output; // stdout and stderr
+};
+
+ToolRun qxhost (const std::string& arguments)
+{
+	const std::string command = std::string ("'") + QX_TEST_QXHOST + "' " + arguments + " 2>&1";
+	FILE* pipe = ::popen (command.c_str (), "r");
+	ToolRun run {-1, {}};
+	if (!pipe)
+		return run;
+	char buffer[512];
+	while (std::fgets (buffer, sizeof buffer, pipe))
+		run.output += buffer;
+	const int status = ::pclose (pipe);
+	run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+	return run;
+}
+
+bool exists (const std::string& path)
+{
+	struct stat st {};
+	return ::stat (path.c_str (), &st) == 0;
+}
+
+template <typename Sample>
+std::vector<Sample> readFrames (const std::string& path, int& rate)
+{
+	SF_INFO info {};
+	SNDFILE* file = sf_open (path.c_str (), SFM_READ, &info);
+	EXPECT_NE (file, nullptr) << path;
+	if (!file)
+		return {};
+	EXPECT_EQ (info.channels, 2);
+	rate = info.samplerate;
+	std::vector<Sample> frames (static_cast<size_t> (info.frames) * 2);
+	if constexpr (sizeof (Sample) == 4)
+		sf_readf_float (file, frames.data (), info.frames);
+	else
+		sf_readf_double (file, frames.data (), info.frames);
+	sf_close (file);
+	return frames;
+}
+
+class CommandLine : public ::testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		dir = std::string (QX_TEST_WORK_DIR) + "/" + ::testing::UnitTest::GetInstance ()->current_test_info ()->name ();
+		std::string quoted = "'" + dir + "'";
+		ASSERT_EQ (std::system (("rm -rf " + quoted + " && mkdir -p " + quoted).c_str ()), 0);
+	}
+	std::string path (const char* name) const { return dir + "/" + name; }
+	std::string dir;
+};
+
+// The rendered file equals the scalar transcription with the same settings applied from the
+// first sample, bit for bit, in both precisions.
+template <typename Sample>
+void renderEqualsReference (const std::string& dir, const char* precision)
+{
+	const std::string in = dir + "/noise.wav", out = dir + "/out.wav";
+	ASSERT_EQ (qxhost ("tone '" + in + "' --kind noise --seconds 2.5 --rate 48000").exitCode, 0);
+	const ToolRun run = qxhost ("render '" + in + "' '" + out +
+	                        "' --band 18=+6dB --band 3=0.25 --band 31=-12dB --level -3dB --block 300 --precision " +
+	                        precision + " --bundle '" QX_TEST_BUNDLE "'");
+	ASSERT_EQ (run.exitCode, 0) << run.output;
+
+	int rate = 0, outRate = 0;
+	const auto input = readFrames<Sample> (in, rate);
+	const auto output = readFrames<Sample> (out, outRate);
+	ASSERT_EQ (outRate, rate);
+	ASSERT_EQ (output.size (), input.size ());
+
+	ScalarReference ref (rate);
+	ref.settings.bands[17] = 0.75;  // +6 dB
+	ref.settings.bands[2] = 0.25;   // -6 dB
+	ref.settings.bands[30] = 0.;    // -12 dB
+	ref.settings.level = 0.6875;    // -3 dB
+	ref.activate ();
+	const size_t frames = input.size () / 2;
+	std::vector<Sample> planar (frames * 4);
+	for (size_t n = 0; n < frames; ++n)
+	{
+		planar[n] = input[2 * n];
+		planar[frames + n] = input[2 * n + 1];
+	}
+	ref.process (&planar[0], &planar[frames], &planar[2 * frames], &planar[3 * frames], static_cast<int> (frames));
+	size_t differing = 0;
+	for (size_t n = 0; n < frames; ++n)
+		differing += std::memcmp (&output[2 * n], &planar[2 * frames + n], sizeof (Sample)) != 0 ||
+		             std::memcmp (&output[2 * n + 1], &planar[3 * frames + n], sizeof (Sample)) != 0;
+	EXPECT_EQ (differing, 0u) << "frames that differ from the reference";
+}
+
+TEST_F (CommandLine, RenderEqualsTheScalarTranscription32)
+{
+	renderEqualsReference<float> (dir, "32");
+}
+
+TEST_F (CommandLine, RenderEqualsTheScalarTranscription64)
+{
+	renderEqualsReference<double> (dir, "64");
+}
+
+TEST_F (CommandLine, InfoListsTheFactoryClassesAndParameters)
+{
+	const ToolRun run = qxhost ("info '" QX_TEST_BUNDLE "'");
+	ASSERT_EQ (run.exitCode, 0) << run.output;
+	for (const char* expected : {"\"Tessaly\"", "\"qx Morvane\"", "\"qx Morvane Controller\"", "\"Fx|EQ\"",
+	                             "7EFE7007 B1F54669 B790EADB 6D95B7FB", "FE268878 86F749F4 AF742169 8BE427BA",
+	                             "parameters (33)", "31.5Hz", "20kHz", "Bypass"})
+		EXPECT_NE (run.output.find (expected), std::string::npos) << expected << " missing in\n" << run.output;
+}
+
+TEST_F (CommandLine, ErrorsExitWithTheirCodeAndWriteNothing)
+{
+	ASSERT_EQ (qxhost ("tone '" + path ("stereo.wav") + "' --seconds 0.1").exitCode, 0);
+	ASSERT_EQ (qxhost ("tone '" + path ("mono.wav") + "' --seconds 0.1 --channels 1").exitCode, 0);
+	ASSERT_EQ (qxhost ("tone '" + path ("six.wav") + "' --seconds 0.1 --channels 6").exitCode, 0);
+	const std::string stereo = "'" + path ("stereo.wav") + "' ";
+	const std::string out = "'" + path ("out.wav") + "'";
+	const std::string bundle = " --bundle '" QX_TEST_BUNDLE "'";
+	struct Case
+	{
+		std::string arguments;
+		int exitCode;
+		const char* message;
+	};
+	const Case cases[] = {
+	    {"render '" + path ("missing.wav") + "' " + out + bundle, 3, "cannot read"},
+	    {"render '" + path ("mono.wav") + "' " + out + bundle, 3, "1 channel;"},
+	    {"render '" + path ("six.wav") + "' " + out + bundle, 3, "6 channels"},
+	    {"render '" QX_TEST_NOT_A_MODULE "' " + out + bundle, 3, "cannot read"},
+	    {"render " + stereo + out + bundle + " --band 32=1dB", 2, "band number"},
+	    {"render " + stereo + out + bundle + " --band 3=+13dB", 2, "outside -12 to 12 dB"},
+	    {"render " + stereo + out + bundle + " --band 3", 2, "N=VALUE"},
+	    {"render " + stereo + out + bundle + " --band 3=loud", 2, "normalised value"},
+	    {"render " + stereo + out + bundle + " --level 1.5", 2, "normalised value"},
+	    {"render " + stereo + out + bundle + " --level -40dB", 2, "outside -36 to 12 dB"},
+	    {"render " + stereo + out + bundle + " --precision 16", 2, "32 or 64"},
+	    {"render " + stereo + out + bundle + " --block 0", 2, "--block"},
+	    {"render " + stereo + out + bundle + " --loud", 2, "unknown option --loud"},
+	    {"render " + stereo + out + " --bundle /nonexistent.vst3", 4, "no plug-in bundle"},
+	    {"render " + stereo + out + " --bundle '" QX_TEST_NOT_A_MODULE "'", 4, "cannot load"},
+	    {"render " + stereo + stereo + bundle, 2, "overwrite the input"},
+	    {"info --bundle /nonexistent.vst3", 4, "no plug-in bundle"},
+	    {"frobnicate", 2, "unknown command"},
+	    {"", 2, "usage"},
+	};
+	for (const Case& c : cases)
+	{
+		const ToolRun run = qxhost (c.arguments);
+		EXPECT_EQ (run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+		EXPECT_NE (run.output.find (c.message), std::string::npos) << c.arguments << "\n" << run.output;
+		EXPECT_FALSE (exists (path ("out.wav"))) << c.arguments;
+	}
+}
+
+} // namespace
