@@ -1,0 +1,249 @@
+// The editor's UI description: what it must hold, and how it renders offscreen.
+#include "toolkit_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace VSTGUI;
+using namespace QXTest;
+
+namespace {
+
+const char* const kBandTitles[31] = {"20Hz", "25Hz", "31.5Hz", "40Hz", "50Hz", "63Hz", "80Hz", "100Hz",
+                                     "125Hz", "160Hz", "200Hz", "250Hz", "315Hz", "400Hz", "500Hz", "630Hz",
+                                     "800Hz", "1kHz", "1.25kHz", "1.6kHz", "2kHz", "2.5kHz", "3.15kHz", "4kHz",
+                                     "5kHz", "6.3kHz", "8kHz", "10kHz", "12.5kHz", "16kHz", "20kHz"};
+
+std::string uidescPath ()
+{
+	return std::string (QX_RESOURCE_DIR) + "/plug.uidesc";
+}
+
+// Stands in for the about box's controller: records what the loader hands it.
+struct AboutStub : IController
+{
+	std::vector<CView*> verified;
+	std::vector<int32_t> tags;
+	void valueChanged (CControl*) override {}
+	CView* verifyView (CView* view, const UIAttributes&, const IUIDescription*) override
+	{
+		verified.push_back (view);
+		if (auto c = dynamic_cast<CControl*> (view))
+			tags.push_back (c->getTag ());
+		return view;
+	}
+};
+
+// Stands in for the editor: listens to every control, creates the about controller by exact name.
+struct EditorStub : IController
+{
+	AboutStub* about {nullptr};
+	std::vector<std::string> subControllerNames;
+	void valueChanged (CControl*) override {}
+	IController* createSubController (UTF8StringPtr name, const IUIDescription*) override
+	{
+		subControllerNames.push_back (name);
+		if (std::string (name) != "AboutController")
+			return nullptr;
+		about = new AboutStub;
+		return about;
+	}
+};
+
+class PlugUIDescription : public ::testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		ASSERT_TRUE (description.parse ()) << description.getError ();
+		CView* root = description.createView ("view", &editor);
+		ASSERT_NE (root, nullptr) << description.getError ();
+		frame = new CFrame (CRect (0, 0, root->getWidth (), root->getHeight ()));
+		frame->addView (root);
+		frame->getChildViewsOfType<CControl> (controls);
+		// Value displays show what the controller would: band and level in dB with two decimals.
+		for (CControl* c : controls)
+			if (auto display = dynamic_cast<CParamDisplay*> (c); display && !dynamic_cast<CTextLabel*> (c))
+			{
+				int32_t tag = c->getTag ();
+				display->setValueToStringFunction ([tag] (float v, std::string& s, CParamDisplay*) {
+					char text[32];
+					std::snprintf (text, sizeof (text), "%.2f", tag == 0 ? -36. + 48. * v : -12. + 24. * v);
+					s = text;
+					return true;
+				});
+				display->setValue (tag == 0 ? 0.75f : 0.5f);
+			}
+	}
+	void TearDown () override
+	{
+		if (frame)
+			frame->forget ();
+	}
+
+	std::vector<CControl*> withTag (int32_t tag) const
+	{
+		std::vector<CControl*> result;
+		for (CControl* c : controls)
+			if (c->getTag () == tag)
+				result.push_back (c);
+		return result;
+	}
+	template <class T>
+	T* find (int32_t tag) const
+	{
+		for (CControl* c : withTag (tag))
+			if (auto t = dynamic_cast<T*> (c))
+				return t;
+		return nullptr;
+	}
+
+	UIDescription description {uidescPath ()};
+	EditorStub editor;
+	CFrame* frame {nullptr};
+	std::vector<CControl*> controls;
+};
+
+TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
+{
+	std::map<int32_t, int> seen;
+	for (auto& tag : description.getControlTags ())
+		seen[tag.second]++;
+	for (int32_t id = 0; id <= 32; ++id)
+		EXPECT_EQ (seen[id], 1) << "tag " << id;
+	EXPECT_EQ (seen.size (), 33u);
+}
+
+TEST_F (PlugUIDescription, BandSlidersAreVerticalLabelledAndShowTheirValue)
+{
+	CCoord previousX = -1;
+	for (int32_t id = 1; id <= 31; ++id)
+	{
+		SCOPED_TRACE (kBandTitles[id - 1]);
+		auto slider = find<CSlider> (id);
+		ASSERT_NE (slider, nullptr);
+		EXPECT_FALSE (slider->isStyleHorizontal ());
+		EXPECT_FALSE (slider->isZeroAtFarEnd ()); // +12 dB at the top
+		EXPECT_EQ (slider->getSliderMode (), CSliderMode::UseGlobal);
+		EXPECT_EQ (slider->getEffectiveSliderMode (), CSliderMode::QXFreeClick);
+		EXPECT_FLOAT_EQ (slider->getDefaultValue (), 0.5f);
+		CRect s = frameRect (slider);
+		EXPECT_GT (s.left, previousX) << "bands run from low to high, left to right";
+		previousX = s.left;
+
+		// The title right under the slider, then the value display.
+		CTextLabel* title = nullptr;
+		std::vector<CTextLabel*> labels;
+		frame->getChildViewsOfType<CTextLabel> (labels);
+		for (auto l : labels)
+			if (l->getText () == kBandTitles[id - 1])
+				title = l;
+		ASSERT_NE (title, nullptr);
+		CRect t = frameRect (title);
+		auto display = find<CParamDisplay> (id);
+		ASSERT_NE (display, nullptr);
+		EXPECT_EQ (dynamic_cast<CTextLabel*> (display), nullptr);
+		CRect d = frameRect (display);
+		EXPECT_GE (t.top, s.bottom);
+		EXPECT_GE (d.top, t.bottom);
+		EXPECT_LT (t.top - s.bottom, 12.);
+		for (const CRect& r : {t, d})
+			EXPECT_TRUE (r.left <= s.getCenter ().x && s.getCenter ().x <= r.right);
+	}
+}
+
+TEST_F (PlugUIDescription, LevelBypassAndAboutBox)
+{
+	auto level = find<CSlider> (0);
+	ASSERT_NE (level, nullptr);
+	EXPECT_FLOAT_EQ (level->getDefaultValue (), 0.75f);
+	EXPECT_EQ (level->getSliderMode (), CSliderMode::UseGlobal);
+	EXPECT_NE (find<CParamDisplay> (0), nullptr);
+	EXPECT_NE (find<COnOffButton> (32), nullptr);
+
+	ASSERT_EQ (editor.subControllerNames, std::vector<std::string> {"AboutController"});
+	ASSERT_NE (editor.about, nullptr);
+	// Label before button, neither bound to a parameter; the named view comes last.
+	auto& v = editor.about->verified;
+	ASSERT_EQ (v.size (), 3u);
+	EXPECT_NE (dynamic_cast<CTextLabel*> (v[0]), nullptr);
+	EXPECT_NE (dynamic_cast<COnOffButton*> (v[1]), nullptr);
+	EXPECT_NE (dynamic_cast<CViewContainer*> (v[2]), nullptr);
+	EXPECT_EQ (editor.about->tags, (std::vector<int32_t> {-1, -1}));
+	EXPECT_EQ (v[2]->getController (), editor.about);
+	EXPECT_FLOAT_EQ (static_cast<CControl*> (v[1])->getValue (), 0.f) << "the about box opens closed";
+}
+
+TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)
+{
+	CPoint size;
+	ASSERT_TRUE (description.getTemplateSize ("view", size));
+	const std::string png = std::string (QX_TEST_OUTPUT_DIR) + "/plug_editor.png";
+	ASSERT_TRUE (frame->renderToPNG (png));
+
+	cairo_surface_t* image = cairo_image_surface_create_from_png (png.c_str ());
+	ASSERT_EQ (cairo_surface_status (image), CAIRO_STATUS_SUCCESS);
+	EXPECT_EQ (cairo_image_surface_get_width (image), static_cast<int> (size.x));
+	EXPECT_EQ (cairo_image_surface_get_height (image), static_cast<int> (size.y));
+	cairo_surface_destroy (image);
+
+	// Each control drawn, and only inside its own rectangle: hiding it changes pixels there and
+	// nowhere else.
+	std::vector<CControl*> drawn;
+	for (CControl* c : controls)
+		if (!dynamic_cast<CTextLabel*> (c) || !static_cast<CTextLabel*> (c)->getText ().empty ())
+			drawn.push_back (c);
+	ASSERT_GE (drawn.size (), 31u * 3 + 5);
+	cairo_surface_t* full = frame->renderToImage ();
+	CRect all (0, 0, size.x, size.y);
+	for (CControl* c : drawn)
+	{
+		c->setVisible (false);
+		cairo_surface_t* without = frame->renderToImage ();
+		c->setVisible (true);
+		CRect r = frameRect (c);
+		int inside = countDifferentPixels (full, without, r);
+		int total = countDifferentPixels (full, without, all);
+		EXPECT_GT (inside, r.getWidth () * r.getHeight () / 20) << "tag " << c->getTag () << " at " << r.left << "," << r.top;
+		EXPECT_EQ (total, inside) << "tag " << c->getTag () << " draws outside its rectangle";
+		cairo_surface_destroy (without);
+	}
+	cairo_surface_destroy (full);
+
+	// A second picture with a curve dialled in and the about box open, for people to look at.
+	for (int32_t id = 1; id <= 31; ++id)
+		for (CControl* c : withTag (id))
+			c->setValue (static_cast<float> (0.5 + 0.4 * std::sin (id / 5.)));
+	for (CControl* c : withTag (0))
+		c->setValue (0.6f);
+	ASSERT_NE (editor.about, nullptr);
+	auto aboutLabel = dynamic_cast<CTextLabel*> (editor.about->verified[0]);
+	auto aboutButton = dynamic_cast<COnOffButton*> (editor.about->verified[1]);
+	ASSERT_TRUE (aboutLabel && aboutButton);
+	aboutButton->setValue (1.f);
+	aboutLabel->setText ("2.0.2, VST3 x86_64-linux");
+	EXPECT_TRUE (frame->renderToPNG (std::string (QX_TEST_OUTPUT_DIR) + "/plug_editor_curve.png"));
+}
+
+TEST_F (PlugUIDescription, GridLinesMeetTheHandleCentres)
+{
+	std::vector<CScaleView*> scales;
+	frame->getChildViewsOfType<CScaleView> (scales);
+	ASSERT_FALSE (scales.empty ());
+	CScaleView* grid = scales.front ();
+	EXPECT_EQ (grid->getLineValues (), (std::vector<double> {12., 6., 0., -6., -12.}));
+	auto slider = find<CSlider> (1);
+	ASSERT_NE (slider, nullptr);
+	ASSERT_EQ (grid->getParentView (), slider->getParentView ());
+	for (double db : {12., 6., 0., -6., -12.})
+	{
+		CRect h = slider->calculateHandleRect (static_cast<float> ((db + 12.) / 24.));
+		EXPECT_NEAR (grid->valueToY (db), h.getCenter ().y, 1.) << db << " dB";
+	}
+}
+
+} // namespace
