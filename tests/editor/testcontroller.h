@@ -1,0 +1,115 @@
+// A small edit controller for editor tests: a few parameters with texts of their own, a component
+// handler that records what reaches the host, and delegate hooks that count their calls.
+#pragma once
+
+#include "vst3/vst3editor.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace QXTest {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+enum TestParameter : ParamID
+{
+	kGain = 1,
+	kSwitch = 2,
+	kPrivate = 3,
+};
+
+// Shows its value as a percentage, so that a display's text is clearly the parameter's own.
+class PercentParameter : public Parameter
+{
+public:
+	PercentParameter (const TChar* title, ParamID id, ParamValue defaultValue)
+	: Parameter (title, id, nullptr, defaultValue)
+	{
+	}
+	void toString (ParamValue value, String128 text) const override
+	{
+		char ascii[32];
+		std::snprintf (ascii, sizeof (ascii), "%d%%", static_cast<int> (value * 100. + 0.5));
+		UString (text, 128).fromAscii (ascii);
+	}
+};
+
+// Records the host's side of every edit: calls as text ("begin 1", "perform 1", "end 1") and the
+// performed values.
+class RecordingHandler : public IComponentHandler
+{
+public:
+	tresult PLUGIN_API beginEdit (ParamID id) override { return record ("begin " + std::to_string (id)); }
+	tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
+	{
+		performed.push_back (value);
+		return record ("perform " + std::to_string (id));
+	}
+	tresult PLUGIN_API endEdit (ParamID id) override { return record ("end " + std::to_string (id)); }
+	tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+
+	tresult PLUGIN_API queryInterface (const TUID queried, void** obj) override
+	{
+		QUERY_INTERFACE (queried, obj, FUnknown::iid, IComponentHandler)
+		QUERY_INTERFACE (queried, obj, IComponentHandler::iid, IComponentHandler)
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	// Lives on the test's stack.
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+
+	std::vector<std::string> calls;
+	std::vector<ParamValue> performed;
+
+private:
+	tresult record (const std::string& call)
+	{
+		calls.push_back (call);
+		return kResultOk;
+	}
+};
+
+class TestController : public EditController, public VSTGUI::VST3EditorDelegate
+{
+public:
+	tresult PLUGIN_API initialize (FUnknown* context) override
+	{
+		const tresult result = EditController::initialize (context);
+		parameters.addParameter (new PercentParameter (STR16 ("Gain"), kGain, 0.5));
+		parameters.addParameter (STR16 ("Switch"), nullptr, 1, 0., ParameterInfo::kCanAutomate, kSwitch);
+		parameters.addParameter (new PercentParameter (STR16 ("Private"), kPrivate, 0.5));
+		return result;
+	}
+
+	// A sub-controller of the editor's: its controls report to it, not to the editor.
+	class BoxController : public VSTGUI::IController
+	{
+	public:
+		void valueChanged (VSTGUI::CControl*) override { ++changes; }
+		int changes {0};
+	};
+
+	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription*,
+	                                          VSTGUI::VST3Editor*) override
+	{
+		if (std::string (name) != "Box")
+			return nullptr;
+		lastBox = new BoxController;
+		return lastBox;
+	}
+	bool isPrivateParameter (const ParamID id) override { return id == kPrivate; }
+	void didOpen (VSTGUI::VST3Editor*) override { ++opened; }
+	void willClose (VSTGUI::VST3Editor*) override { ++closed; }
+
+	BoxController* lastBox {nullptr};
+	int opened {0};
+	int closed {0};
+};
+
+} // namespace QXTest

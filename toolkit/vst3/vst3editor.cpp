@@ -1,0 +1,285 @@
+#include "vst3editor.h"
+
+#include "../lib/controls/ccontrol.h"
+#include "../lib/cvstguitimer.h"
+#include "moduleresources.h"
+#include "parameterbinding.h"
+#include "runloopeventloop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace VSTGUI {
+
+using namespace Steinberg;
+
+namespace {
+
+// The toolkit's timers run on one process-wide loop. Each open editor installs its host's loop;
+// the most recently opened one that is still open drives them, and when the last editor closes
+// the loop that was there before the first one comes back.
+std::vector<Platform::IEventLoop*> openEditorLoops;
+Platform::IEventLoop* loopBeforeEditors = nullptr;
+
+void installEditorLoop (Platform::IEventLoop* loop)
+{
+	Platform::IEventLoop* previous = setTimerEventLoop (loop);
+	if (openEditorLoops.empty ())
+		loopBeforeEditors = previous;
+	openEditorLoops.push_back (loop);
+}
+
+void uninstallEditorLoop (Platform::IEventLoop* loop)
+{
+	auto it = std::find (openEditorLoops.begin (), openEditorLoops.end (), loop);
+	if (it == openEditorLoops.end ())
+		return;
+	openEditorLoops.erase (it);
+	setTimerEventLoop (openEditorLoops.empty () ? loopBeforeEditors : openEditorLoops.back ());
+}
+
+} // namespace
+
+VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name, UTF8StringPtr xmlFile)
+: EditorView (editController)
+, templateName (name ? name : "")
+, delegate (dynamic_cast<VST3EditorDelegate*> (editController))
+, binding (owned (new ParameterBinding (editController)))
+{
+	loadDescription (xmlFile ? xmlFile : "");
+}
+
+VST3Editor::~VST3Editor ()
+{
+	// A host that never called removed: close as removed would.
+	if (frame)
+		destroyFrame ();
+	closeEventLoop ();
+}
+
+void VST3Editor::loadDescription (const std::string& xmlFile)
+{
+	const std::string path = resolveResourcePath (xmlFile);
+	description = std::make_unique<UIDescription> (path);
+	if (!description->parse ())
+		error = "cannot read the UI description " + path + ": " + description->getError ();
+	else if (!description->getTemplateSize (templateName.c_str (), templateSize) || templateSize.x <= 0. ||
+	         templateSize.y <= 0.)
+		error = "the UI description " + path + " has no template '" + templateName + "' with a size";
+	else
+	{
+		usable = true;
+		rect = scaledRect ();
+	}
+}
+
+ViewRect VST3Editor::scaledRect () const
+{
+	return ViewRect (0, 0, static_cast<int32> (std::lround (templateSize.x * scaleFactor)),
+	                 static_cast<int32> (std::lround (templateSize.y * scaleFactor)));
+}
+
+bool VST3Editor::createFrame ()
+{
+	if (frame)
+		return true;
+	if (!usable)
+		return false;
+	frame = new CFrame (CRect (0., 0., templateSize.x, templateSize.y));
+	std::string buildError;
+	CView* view = description->createView (templateName.c_str (), this, &buildError);
+	if (!view)
+	{
+		error = "cannot build the template '" + templateName + "': " + buildError;
+		frame->close ();
+		frame = nullptr;
+		return false;
+	}
+	frame->addView (view);
+	bindControls ();
+	return true;
+}
+
+// Only controls that report to the editor itself: those inside a sub-controller's view belong to
+// that controller.
+void VST3Editor::bindControls ()
+{
+	std::vector<CControl*> controls;
+	frame->getChildViewsOfType<CControl> (controls, true);
+	for (auto control : controls)
+	{
+		if (control->getListener () != static_cast<IControlListener*> (this) || control->getTag () < 0)
+			continue;
+		if (delegate && delegate->isPrivateParameter (static_cast<Vst::ParamID> (control->getTag ())))
+			continue;
+		binding->bind (control);
+	}
+}
+
+void VST3Editor::destroyFrame ()
+{
+	if (!frame)
+		return;
+	if (frame->isMouseGestureActive ())
+		frame->mouseCancel ();
+	binding->unbindAll ();
+	frame->setPlatformWindow (nullptr);
+	window.reset ();
+	frame->close ();
+	frame = nullptr;
+}
+
+void VST3Editor::closeEventLoop ()
+{
+	if (!eventLoop)
+		return;
+	uninstallEditorLoop (eventLoop.get ());
+	eventLoop.reset ();
+}
+
+tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
+{
+	return type && std::strcmp (type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
+{
+	if (isPlatformTypeSupported (type) != kResultTrue || !parent || frame || !usable)
+		return kResultFalse;
+
+	FUnknownPtr<Linux::IRunLoop> runLoop (plugFrame);
+	if (!runLoop)
+	{
+		error = "the host offers no run loop (Linux::IRunLoop through its IPlugFrame)";
+		return kResultFalse;
+	}
+	eventLoop = std::make_unique<RunLoopEventLoop> (runLoop);
+	installEditorLoop (eventLoop.get ());
+
+	if (!createFrame ())
+	{
+		closeEventLoop ();
+		return kResultFalse;
+	}
+	std::string windowError;
+	window = Platform::createX11ChildWindow (static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent)),
+	                                         static_cast<int> (templateSize.x), static_cast<int> (templateSize.y),
+	                                         scaleFactor, *frame, *eventLoop, &windowError);
+	if (!window)
+	{
+		error = "cannot open the editor window: " + windowError;
+		destroyFrame ();
+		closeEventLoop ();
+		return kResultFalse;
+	}
+	frame->setPlatformWindow (window.get ());
+	EditorView::attached (parent, type);
+	if (delegate)
+		delegate->didOpen (this);
+	return kResultOk;
+}
+
+tresult PLUGIN_API VST3Editor::removed ()
+{
+	if (!frame)
+		return kResultFalse;
+	if (delegate)
+		delegate->willClose (this);
+	destroyFrame ();
+	closeEventLoop ();
+	return EditorView::removed ();
+}
+
+tresult PLUGIN_API VST3Editor::getSize (ViewRect* size)
+{
+	if (!size)
+		return kInvalidArgument;
+	*size = rect;
+	return kResultTrue;
+}
+
+tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
+{
+	// The editor has one size; the host is told so by canResize and checkSizeConstraint.
+	return newSize ? kResultTrue : kInvalidArgument;
+}
+
+tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* size)
+{
+	if (!size)
+		return kInvalidArgument;
+	*size = rect;
+	return kResultTrue;
+}
+
+tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
+{
+	if (!(factor > 0.f))
+		return kInvalidArgument;
+	if (scaleFactor == factor)
+		return kResultTrue;
+	scaleFactor = factor;
+	if (usable)
+		rect = scaledRect ();
+	if (window)
+	{
+		window->setContentScale (scaleFactor);
+		if (plugFrame)
+		{
+			ViewRect newSize = rect;
+			plugFrame->resizeView (this, &newSize);
+		}
+	}
+	return kResultTrue;
+}
+
+tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)
+{
+	if (!frame)
+		return kResultFalse;
+	const CPoint where (xPos / scaleFactor, yPos / scaleFactor);
+	if (delegate && delegate->findParameter (where, resultTag, this))
+		return kResultTrue;
+	auto control = dynamic_cast<CControl*> (frame->getViewAt (where, true));
+	if (!control || !binding->isBound (control))
+		return kResultFalse;
+	resultTag = static_cast<Vst::ParamID> (control->getTag ());
+	return kResultTrue;
+}
+
+void VST3Editor::valueChanged (CControl* control)
+{
+	binding->valueChanged (control);
+}
+
+void VST3Editor::controlBeginEdit (CControl* control)
+{
+	binding->beginEdit (control);
+}
+
+void VST3Editor::controlEndEdit (CControl* control)
+{
+	binding->endEdit (control);
+}
+
+CView* VST3Editor::createView (const UIAttributes& attributes, const IUIDescription* uiDescription)
+{
+	const std::string* name = attributes.getAttributeValue ("custom-view-name");
+	if (!delegate || !name)
+		return nullptr;
+	return delegate->createCustomView (name->c_str (), attributes, uiDescription, this);
+}
+
+CView* VST3Editor::verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* uiDescription)
+{
+	return delegate ? delegate->verifyView (view, attributes, uiDescription, this) : view;
+}
+
+IController* VST3Editor::createSubController (UTF8StringPtr name, const IUIDescription* uiDescription)
+{
+	return delegate ? delegate->createSubController (name, uiDescription, this) : nullptr;
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,107 @@
+// The plug-in's editor view for VST 3 hosts on Linux (VSTGUI's VST3Editor).
+//
+// It builds its view tree from a UI description (a template of a .uidesc file in the bundle's
+// Resources folder) with itself as the top controller, binds every control whose tag is one of
+// the controller's parameter IDs (ParameterBinding), and shows the tree in an X11 window that it
+// creates inside the host's window when attached. Events and timers run through the host's
+// Linux::IRunLoop, which the host offers through the IPlugFrame that it sets before attaching.
+// The edit controller may be a VST3EditorDelegate to add sub-controllers and the like.
+#pragma once
+
+#include "../lib/cframe.h"
+#include "../platform/platformwindow.h"
+#include "../uidescription/icontroller.h"
+#include "../uidescription/uidescription.h"
+#include "vst3editordelegate.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "pluginterfaces/vst/ivstplugview.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <memory>
+#include <string>
+
+namespace VSTGUI {
+
+class ParameterBinding;
+class RunLoopEventLoop;
+
+class VST3Editor : public Steinberg::Vst::EditorView,
+                   public IController,
+                   public Steinberg::IPlugViewContentScaleSupport,
+                   public Steinberg::Vst::IParameterFinder
+{
+public:
+	// templateName: the description's template that becomes the editor; xmlFile: the description,
+	// a file name in the bundle's Resources folder (or an absolute path). The description is read
+	// at once, since hosts ask for the size before they attach.
+	VST3Editor (Steinberg::Vst::EditController* controller, UTF8StringPtr templateName, UTF8StringPtr xmlFile);
+	~VST3Editor () override;
+
+	// False when the description or its template cannot be used: the editor cannot open.
+	bool isUsable () const { return usable; }
+	// Why the editor could not open (or the last attach failed).
+	const std::string& getError () const { return error; }
+	const UIDescription* getUIDescription () const { return description.get (); }
+	CFrame* getFrame () const { return frame; }
+	double getContentScaleFactor () const { return scaleFactor; }
+	ParameterBinding* getParameterBinding () const { return binding.get (); }
+
+	// Builds the view tree without a window (attached does this first; offscreen use and tests
+	// call it directly). False with getError () when the description has no such template.
+	bool createFrame ();
+	// Destroys the view tree (and the window); open edit gestures end at the controller.
+	void destroyFrame ();
+
+	//--- IPlugView
+	Steinberg::tresult PLUGIN_API isPlatformTypeSupported (Steinberg::FIDString type) override;
+	Steinberg::tresult PLUGIN_API attached (void* parent, Steinberg::FIDString type) override;
+	Steinberg::tresult PLUGIN_API removed () override;
+	Steinberg::tresult PLUGIN_API getSize (Steinberg::ViewRect* size) override;
+	Steinberg::tresult PLUGIN_API onSize (Steinberg::ViewRect* newSize) override;
+	Steinberg::tresult PLUGIN_API canResize () override { return Steinberg::kResultFalse; }
+	Steinberg::tresult PLUGIN_API checkSizeConstraint (Steinberg::ViewRect* rect) override;
+
+	//--- IPlugViewContentScaleSupport
+	Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
+
+	//--- IParameterFinder: x and y in the editor's pixels
+	Steinberg::tresult PLUGIN_API findParameter (Steinberg::int32 xPos, Steinberg::int32 yPos,
+	                                             Steinberg::Vst::ParamID& resultTag) override;
+
+	//--- IController: the controls of the description report to the editor
+	void valueChanged (CControl* control) override;
+	void controlBeginEdit (CControl* control) override;
+	void controlEndEdit (CControl* control) override;
+	CView* createView (const UIAttributes& attributes, const IUIDescription* description) override;
+	CView* verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* description) override;
+	IController* createSubController (UTF8StringPtr name, const IUIDescription* description) override;
+
+	OBJ_METHODS (VST3Editor, EditorView)
+	DEFINE_INTERFACES
+		DEF_INTERFACE (Steinberg::IPlugViewContentScaleSupport)
+		DEF_INTERFACE (Steinberg::Vst::IParameterFinder)
+	END_DEFINE_INTERFACES (EditorView)
+	REFCOUNT_METHODS (EditorView)
+
+private:
+	void loadDescription (const std::string& xmlFile);
+	void bindControls ();
+	Steinberg::ViewRect scaledRect () const;
+	void closeEventLoop ();
+
+	std::string templateName;
+	std::string error;
+	bool usable {false};
+	std::unique_ptr<UIDescription> description;
+	CPoint templateSize;
+	double scaleFactor {1.};
+	VST3EditorDelegate* delegate {nullptr};
+	Steinberg::IPtr<ParameterBinding> binding;
+	CFrame* frame {nullptr};
+	std::unique_ptr<RunLoopEventLoop> eventLoop;
+	std::unique_ptr<Platform::IWindow> window;
+};
+
+} // namespace VSTGUI
