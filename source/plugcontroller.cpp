@@ -6,6 +6,8 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <cmath>
+
 namespace Steinberg {
 namespace Vst {
 
@@ -58,6 +60,14 @@ tresult PLUGIN_API PlugController::getParameterInfo (int32 paramIndex, Parameter
 	if (paramIndex < 0 || paramIndex >= getParameterCount ())
 		return kResultFalse;
 	return EditController::getParameterInfo (paramIndex, info);
+}
+
+tresult PLUGIN_API PlugController::setParamNormalized (ParamID tag, ParamValue value)
+{
+	if (std::isnan (value))
+		if (Parameter* parameter = getParameterObject (tag))
+			value = parameter->getInfo ().defaultNormalizedValue;
+	return EditController::setParamNormalized (tag, value);
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

@@ -15,6 +15,12 @@ namespace Vst {
 
 namespace {
 
+// Above about 10^8 Hz the band designs lose their precision and can come out unstable; real
+// hosts stay far below the limit.
+constexpr double kMaxSampleRate = 1e7;
+
+bool isUsableSampleRate (double rate) { return rate > 0. && rate <= kMaxSampleRate; }
+
 bool isTwoSpeakers (SpeakerArrangement arrangement)
 {
 	return arrangement != 0 && SpeakerArr::getChannelCount (arrangement) == 2;
@@ -91,6 +97,10 @@ tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize
 
 tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
 {
+	// A rate the filters cannot be designed for refuses the whole set-up: the engine keeps the
+	// filters, rate and block size of the last valid one, the base its stored setup.
+	if (!isUsableSampleRate (setup.sampleRate))
+		return kInvalidArgument;
 	engine.setProcessing (setup.sampleRate, setup.maxSamplesPerBlock);
 	return AudioEffect::setupProcessing (setup);
 }

@@ -2,6 +2,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,7 +28,11 @@ QXRangeParameter::~QXRangeParameter () = default;
 
 void QXRangeParameter::toString (ParamValue normalized, String128 string) const
 {
-	ParamValue plain = toPlain (normalized);
+	// Shows what the parameter would hold: a value outside 0..1 clamped, one that is not a number
+	// as the default.
+	if (std::isnan (normalized))
+		normalized = info.defaultNormalizedValue;
+	ParamValue plain = toPlain (std::clamp (normalized, 0., 1.));
 	if (std::fabs (plain) < kZeroSnap)
 		plain = 0.;
 	char text[128];

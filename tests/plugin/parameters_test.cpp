@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -177,6 +178,48 @@ TEST (ControllerState, TakesOverTheProcessorStateAllOrNothing)
 	EXPECT_EQ (controller->setComponentState (nullptr), kResultFalse);
 	EXPECT_EQ (controller->getParamNormalized (32), 1.);
 	EXPECT_EQ (controller->getParamNormalized (0), 0.);
+}
+
+TEST (ControllerState, DamagedValuesShowTheDefaultOrTheClampedValue)
+{
+	auto controller = makeController ();
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	const double inf = std::numeric_limits<double>::infinity ();
+	PlugSettings s;
+	s.level = nan;
+	s.bands[0] = nan;
+	s.bands[1] = 2.;
+	s.bands[2] = -1.;
+	s.bands[3] = inf;
+	s.bands[4] = -inf;
+	auto stream = owned (new MemoryStream);
+	ASSERT_EQ (writeState (s, stream), kResultOk);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	ASSERT_EQ (controller->setComponentState (stream), kResultOk);
+
+	struct
+	{
+		ParamID id;
+		ParamValue normalised;
+		const char* text;
+	} cases[] = {{0, 0.75, "0.00"}, {1, 0.5, "0.00"}, {2, 1., "12.00"}, {3, 0., "-12.00"}, {4, 1., "12.00"},
+	             {5, 0., "-12.00"}, {6, 0.5, "0.00"}};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ (controller->getParamNormalized (c.id), c.normalised) << c.id;
+		EXPECT_EQ (display (*controller, c.id, controller->getParamNormalized (c.id)), c.text) << c.id;
+	}
+
+	// A host that sends such values directly gets the same treatment.
+	controller->setParamNormalized (32, 1.);
+	EXPECT_EQ (controller->setParamNormalized (32, nan), kResultOk);
+	EXPECT_EQ (controller->getParamNormalized (32), 0.);
+	EXPECT_EQ (controller->setParamNormalized (9, nan), kResultOk);
+	EXPECT_EQ (controller->getParamNormalized (9), 0.5);
+	EXPECT_EQ (controller->setParamNormalized (99, nan), kResultFalse);
+	EXPECT_EQ (display (*controller, 0, nan), "0.00");
+	EXPECT_EQ (display (*controller, 0, 7.), "12.00");
+	EXPECT_EQ (display (*controller, 12, -inf), "-12.00");
 }
 
 TEST (ControllerState, KeepsNoStateOfItsOwn)

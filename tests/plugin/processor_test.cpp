@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -151,6 +152,37 @@ TEST (ProcessorSetup, AnswersTheFixedQueries)
 	EXPECT_EQ (processor->setProcessing (true), kNotImplemented);
 	ProcessSetup odd {kRealtime, 7, 512, 44100.};
 	EXPECT_EQ (processor->setupProcessing (odd), kResultFalse);
+}
+
+TEST (ProcessorSetup, UnusableSampleRateKeepsTheLastValidSetup)
+{
+	const double rates[] = {0., -0., -48000., std::nan (""), std::numeric_limits<double>::infinity (),
+	                        -std::numeric_limits<double>::infinity (), 1e12};
+	for (double rate : rates)
+	{
+		auto processor = makeProcessor (48000., 64);
+		processor->setActive (false);
+		ProcessSetup bad {kRealtime, kSample32, 512, rate};
+		EXPECT_EQ (processor->setupProcessing (bad), kInvalidArgument) << rate;
+		EXPECT_EQ (processor->equaliser ().maxBlockSize, 64) << rate;
+		processor->setActive (true);
+
+		// Filters and smoother are those of 48 kHz.
+		qxtest::ScalarReference reference (48000.);
+		TestChanges changes;
+		changes.set (0, 0.9).set (31, 0.).set (12, 1.);
+		reference.settings.level = 0.9;
+		reference.settings.bands[30] = 0.;
+		reference.settings.bands[11] = 1.;
+		reference.updateFilters (false);
+		Block<float> block (64);
+		block.data.inputParameterChanges = &changes;
+		processor->process (block.data);
+		std::vector<float> expectL (64), expectR (64);
+		reference.process (block.inL.data (), block.inR.data (), expectL.data (), expectR.data (), 64);
+		EXPECT_EQ (block.outL, expectL) << rate;
+		EXPECT_EQ (block.outR, expectR) << rate;
+	}
 }
 
 TEST (ProcessorParameters, LastPointOfEachQueueApplies)
