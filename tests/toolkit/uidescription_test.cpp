@@ -1,0 +1,406 @@
+// The UI description loader: resources, attributes, errors, controllers and sub-controllers.
+#include "toolkit_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+using namespace VSTGUI;
+using namespace QXTest;
+
+namespace {
+
+const std::string kDir = QX_TEST_OUTPUT_DIR;
+
+std::string document (const std::string& templateBody, const std::string& resources = "")
+{
+	return "<?xml version=\"1.0\"?>\n<vstgui-ui-description version=\"1\">\n"
+	       "<colors><color name=\"panel\" rgba=\"#102030ff\"/><color name=\"ink\" rgb=\"#ffeedd\"/></colors>\n"
+	       "<fonts><font name=\"small\" font-name=\"DejaVu Sans\" size=\"9\" bold=\"true\"/></fonts>\n"
+	       "<control-tags><control-tag name=\"Level\" tag=\"0\"/><control-tag name=\"Band1\" tag=\"1\"/></control-tags>\n" +
+	       resources + "<template name=\"view\" class=\"CViewContainer\" size=\"200, 100\" background-color=\"panel\">\n" +
+	       templateBody + "\n</template>\n</vstgui-ui-description>\n";
+}
+
+std::string writeFile (const std::string& name, const std::string& text)
+{
+	std::string path = kDir + "/" + name;
+	std::ofstream (path) << text;
+	return path;
+}
+
+void writeHandlePNG (const std::string& path)
+{
+	cairo_surface_t* s = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 16, 8);
+	cairo_surface_write_to_png (s, path.c_str ());
+	cairo_surface_destroy (s);
+}
+
+// A view built from one element inside the template.
+struct Built
+{
+	UIDescription description {kDir + "/single.uidesc"};
+	CView* root {nullptr};
+	explicit Built (const std::string& element)
+	{
+		writeHandlePNG (kDir + "/handle.png");
+		EXPECT_TRUE (description.parseString (
+		    document (element, "<bitmaps><bitmap name=\"handle\" path=\"handle.png\"/></bitmaps>"), kDir))
+		    << description.getError ();
+		root = description.createView ("view", nullptr);
+	}
+	~Built ()
+	{
+		if (root)
+			root->forget ();
+	}
+	template <class T>
+	T* first () const
+	{
+		auto container = dynamic_cast<CViewContainer*> (root);
+		return container && container->getNbViews () ? dynamic_cast<T*> (container->getView (0)) : nullptr;
+	}
+	std::string attribute (const char* name) const
+	{
+		std::string value = "<none>";
+		description.getViewAttribute (first<CView> (), name, value);
+		return value;
+	}
+};
+
+TEST (UIDescription, BuildsTemplatesWithTheirAttributes)
+{
+	Built b ("<view class=\"CSlider\" origin=\"10, 5\" size=\"20, 90\" control-tag=\"Band1\" orientation=\"vertical\" "
+	         "reverse-orientation=\"true\" handle-bitmap=\"handle\" handle-offset=\"2, 3\" zoom-factor=\"4\" "
+	         "wheel-inc-value=\"0.05\" default-value=\"0.25\" min-value=\"0\" max-value=\"1\" back-color=\"#01020304\" "
+	         "value-color=\"ink\"/>");
+	ASSERT_NE (b.root, nullptr);
+	EXPECT_EQ (b.root->getViewSize (), CRect (0, 0, 200, 100));
+	EXPECT_EQ (static_cast<CViewContainer*> (b.root)->getBackgroundColor (), CColor (0x10, 0x20, 0x30));
+	auto slider = b.first<CSlider> ();
+	ASSERT_NE (slider, nullptr);
+	EXPECT_EQ (slider->getViewSize (), CRect (10, 5, 30, 95));
+	EXPECT_EQ (slider->getTag (), 1);
+	EXPECT_FALSE (slider->isStyleHorizontal ());
+	EXPECT_TRUE (slider->isZeroAtFarEnd ());
+	EXPECT_EQ (slider->getHandleSize (), CPoint (16, 8)) << "from the bitmap";
+	EXPECT_EQ (slider->getOffsetHandle (), CPoint (2, 3));
+	EXPECT_FLOAT_EQ (slider->getZoomFactor (), 4.f);
+	EXPECT_FLOAT_EQ (slider->getWheelInc (), 0.05f);
+	EXPECT_FLOAT_EQ (slider->getDefaultValue (), 0.25f);
+	EXPECT_FLOAT_EQ (slider->getValue (), 0.25f) << "a control starts at its default value";
+	EXPECT_EQ (slider->getBackColor (), CColor (1, 2, 3, 4));
+	EXPECT_EQ (slider->getValueColor (), CColor (0xff, 0xee, 0xdd));
+	EXPECT_EQ (b.attribute ("orientation"), "vertical");
+	EXPECT_EQ (b.attribute ("control-tag"), "Band1");
+	EXPECT_EQ (b.attribute ("zoom-factor"), "4");
+	EXPECT_EQ (b.attribute ("origin"), "10, 5");
+	EXPECT_EQ (b.attribute ("mode"), "use global");
+	EXPECT_EQ (b.attribute ("no-such-thing"), "<none>");
+}
+
+TEST (UIDescription, SliderDefaultsWithoutAttributes)
+{
+	Built b ("<view class=\"CSlider\" size=\"100, 20\"/>");
+	auto slider = b.first<CSlider> ();
+	ASSERT_NE (slider, nullptr);
+	EXPECT_TRUE (slider->isStyleHorizontal ());
+	EXPECT_FALSE (slider->isZeroAtFarEnd ());
+	EXPECT_EQ (slider->getSliderMode (), CSliderMode::UseGlobal);
+	EXPECT_FLOAT_EQ (slider->getZoomFactor (), 10.f);
+	EXPECT_FLOAT_EQ (slider->getWheelInc (), 0.1f);
+	EXPECT_EQ (slider->getTag (), -1);
+	EXPECT_EQ (b.attribute ("mode"), "use global");
+	EXPECT_EQ (UIViewFactory::getPossibleListValues ("CSlider", "mode"),
+	           (std::vector<std::string> {"touch", "relative touch", "free click", "QX free click", "ramp", "use global"}));
+}
+
+TEST (UIDescription, ModeAndFreeClickAttributes)
+{
+	struct Case
+	{
+		const char* attributes;
+		const char* mode;
+	};
+	const Case cases[] = {
+	    {"mode=\"QX free click\"", "QX free click"},
+	    {"mode=\"ramp\"", "ramp"},
+	    {"mode=\"qx free click\"", "use global"},
+	    {"mode=\"QX Free Click\"", "use global"},
+	    {"mode=\"QX free click \"", "use global"},
+	    {"mode=\"nonsense\"", "use global"},
+	    {"free-click=\"true\"", "free click"},
+	    {"free-click=\"false\"", "touch"},
+	    {"free-click=\"yes\"", "touch"},
+	    {"mode=\"ramp\" free-click=\"true\"", "ramp"},
+	    {"free-click=\"true\" mode=\"relative touch\"", "relative touch"},
+	    {"free-click=\"true\" mode=\"Ramp\"", "free click"},
+	};
+	for (const Case& c : cases)
+	{
+		Built b (std::string ("<view class=\"CSlider\" size=\"100, 20\" ") + c.attributes + "/>");
+		EXPECT_EQ (b.attribute ("mode"), c.mode) << c.attributes;
+	}
+}
+
+TEST (UIDescription, TextControlsAndButtons)
+{
+	Built b ("<view class=\"CTextLabel\" size=\"50, 20\" title=\"20Hz\" font=\"small\" font-color=\"ink\" "
+	         "text-alignment=\"right\" transparent=\"true\"/>"
+	         "<view class=\"CParamDisplay\" size=\"50, 20\" control-tag=\"Level\" font=\"~ NormalFontSmall\"/>"
+	         "<view class=\"COnOffButton\" size=\"50, 20\" control-tag=\"5\" title=\"BYPASS\"/>");
+	ASSERT_NE (b.root, nullptr);
+	auto container = static_cast<CViewContainer*> (b.root);
+	ASSERT_EQ (container->getNbViews (), 3u);
+	auto label = dynamic_cast<CTextLabel*> (container->getView (0));
+	ASSERT_NE (label, nullptr);
+	EXPECT_EQ (label->getText (), "20Hz");
+	EXPECT_EQ (label->getHoriAlign (), kRightText);
+	EXPECT_TRUE (label->getTransparency ());
+	EXPECT_EQ (label->getFont ()->getSize (), 9.);
+	EXPECT_EQ (label->getFont ()->getStyle (), kBoldFace);
+	auto display = dynamic_cast<CParamDisplay*> (container->getView (1));
+	ASSERT_NE (display, nullptr);
+	EXPECT_EQ (display->getTag (), 0);
+	auto button = dynamic_cast<COnOffButton*> (container->getView (2));
+	ASSERT_NE (button, nullptr);
+	EXPECT_EQ (button->getTag (), 5) << "a number names its own tag";
+	EXPECT_EQ (button->getTitle (), "BYPASS");
+	EXPECT_FLOAT_EQ (button->getValue (), 0.f);
+}
+
+TEST (UIDescription, ErrorsAreReportedClearly)
+{
+	struct Case
+	{
+		std::string element;
+		std::string expected;
+	};
+	const Case cases[] = {
+	    {"<view class=\"CKnob\" size=\"10, 10\"/>", "unknown view class 'CKnob'"},
+	    {"<view size=\"10, 10\"/>", "view without a class"},
+	    {"<view class=\"CSlider\" size=\"ten, 10\"/>", "attribute 'size'"},
+	    {"<view class=\"CSlider\" origin=\"1\"/>", "attribute 'origin'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" zoom-factor=\"abc\"/>", "'zoom-factor'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" zoom-factor=\"0\"/>", "'zoom-factor'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" wheel-inc-value=\"0.1x\"/>", "'wheel-inc-value'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" back-color=\"teal\"/>", "'back-color'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" back-color=\"#12345\"/>", "'back-color'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" handle-bitmap=\"knob\"/>", "no bitmap of that name"},
+	    {"<view class=\"CTextLabel\" size=\"10, 10\" font=\"huge\"/>", "no font of that name"},
+	    {"<view class=\"CTextLabel\" size=\"10, 10\" text-alignment=\"middle\"/>", "'text-alignment'"},
+	    {"<view class=\"CTextLabel\" size=\"10, 10\" colour=\"ink\"/>", "unknown attribute 'colour'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\" control-tag=\"Band99\"/>", "unknown control-tag 'Band99'"},
+	    {"<view class=\"CSlider\" size=\"10, 10\"><view class=\"CView\" size=\"1, 1\"/></view>", "cannot hold other views"},
+	};
+	for (const Case& c : cases)
+	{
+		UIDescription d (kDir + "/bad.uidesc");
+		EXPECT_FALSE (d.parseString (document ("<view class=\"CViewContainer\" size=\"50, 50\">" + c.element + "</view>"), kDir))
+		    << c.element;
+		EXPECT_NE (d.getError ().find (c.expected), std::string::npos) << d.getError ();
+		EXPECT_NE (d.getError ().find ("(line "), std::string::npos) << d.getError ();
+		EXPECT_EQ (d.createView ("view", nullptr), nullptr);
+	}
+}
+
+TEST (UIDescription, FileAndDocumentErrors)
+{
+	struct Case
+	{
+		std::string text;
+		std::string expected;
+	};
+	const Case cases[] = {
+	    {"<vstgui-ui-description><template name=\"view\" size=\"1, 1\">", "malformed"},
+	    {"not xml at all", "malformed"},
+	    {"<svg/>", "not a UI description"},
+	    {document ("", "<bitmaps><bitmap name=\"b\" path=\"missing.png\"/></bitmaps>"), "bitmap 'b': cannot read PNG"},
+	    {document ("", "<colors><color name=\"c\" rgba=\"red\"/></colors>"), "colour 'c'"},
+	    {document ("", "<fonts><font name=\"f\" size=\"-3\"/></fonts>"), "font 'f': bad size"},
+	    {document ("", "<control-tags><control-tag name=\"X\" tag=\"one\"/></control-tags>"), "control tag 'X': bad tag"},
+	    {document ("", "<control-tags><control-tag name=\"Level\" tag=\"3\"/></control-tags>"), "defined twice"},
+	    {document ("", "<template name=\"view\" size=\"1, 1\"/>"), "template 'view' is defined twice"},
+	    {document ("", "<template size=\"1, 1\"/>"), "without 'name'"},
+	};
+	for (const Case& c : cases)
+	{
+		UIDescription d (kDir + "/bad.uidesc");
+		EXPECT_FALSE (d.parseString (c.text, kDir));
+		EXPECT_NE (d.getError ().find (c.expected), std::string::npos) << d.getError ();
+	}
+	UIDescription missing (kDir + "/no-such-file.uidesc");
+	EXPECT_FALSE (missing.parse ());
+	EXPECT_NE (missing.getError ().find ("cannot open"), std::string::npos);
+
+	UIDescription fine (writeFile ("fine.uidesc", document ("")));
+	ASSERT_TRUE (fine.parse ()) << fine.getError ();
+	std::string error;
+	EXPECT_EQ (fine.createView ("editor", nullptr, &error), nullptr);
+	EXPECT_EQ (error, "no template named 'editor'");
+	CPoint size;
+	EXPECT_TRUE (fine.getTemplateSize ("view", size));
+	EXPECT_EQ (size, CPoint (200, 100));
+}
+
+//------------------------------------------------------------------------------------------------
+// Controllers
+
+struct Log
+{
+	std::vector<std::string> lines;
+};
+
+// A controller that logs what the loader asks of it and can take a label as view listener the way
+// an about box does.
+struct TestController : IController, ViewListenerAdapter
+{
+	std::string name;
+	Log& log;
+	CTextLabel* label {nullptr};
+	bool makeSub {true};
+	bool throwOnVerify {false};
+
+	TestController (const std::string& n, Log& l) : name (n), log (l) {}
+	~TestController () override
+	{
+		log.lines.push_back (name + " destroyed" + (label ? " holding a label" : ""));
+		if (label)
+			label->unregisterViewListener (this);
+	}
+	void valueChanged (CControl* c) override { log.lines.push_back (name + " value " + std::to_string (c->getTag ())); }
+	int32_t getTagForName (UTF8StringPtr tagName, int32_t registered) const override
+	{
+		log.lines.push_back (name + " tag " + tagName + "=" + std::to_string (registered));
+		return registered;
+	}
+	IControlListener* getControlListener (UTF8StringPtr) override { return this; }
+	CView* verifyView (CView* view, const UIAttributes& attributes, const IUIDescription*) override
+	{
+		if (throwOnVerify)
+			throw std::runtime_error ("controller failed");
+		const std::string* title = attributes.getAttributeValue ("title");
+		log.lines.push_back (name + " verify " + (title ? *title : *attributes.getAttributeValue ("class")));
+		if (auto l = dynamic_cast<CTextLabel*> (view))
+		{
+			label = l;
+			l->registerViewListener (this);
+		}
+		if (title && *title == "drop")
+			return nullptr;
+		return view;
+	}
+	IController* createSubController (UTF8StringPtr subName, const IUIDescription*) override
+	{
+		log.lines.push_back (name + " sub " + subName);
+		if (!makeSub || std::string (subName) != "Sub")
+			return nullptr;
+		return new TestController ("sub", log);
+	}
+	void viewWillDelete (CView* view) override
+	{
+		log.lines.push_back (name + " forgets the label");
+		if (view == label)
+		{
+			label->unregisterViewListener (this);
+			label = nullptr;
+		}
+	}
+};
+
+const char* const kSubTemplate =
+    "<view class=\"CTextLabel\" size=\"10, 10\" title=\"outside\"/>"
+    "<view class=\"CViewContainer\" size=\"100, 50\" sub-controller=\"Sub\">"
+    "  <view class=\"CTextLabel\" size=\"10, 10\" title=\"label\"/>"
+    "  <view class=\"COnOffButton\" size=\"10, 10\" title=\"button\" control-tag=\"Band1\"/>"
+    "</view>";
+
+TEST (UIDescriptionControllers, SubControllerTakesOverInsideItsViewAndDiesAfterIt)
+{
+	Log log;
+	TestController top ("top", log);
+	UIDescription d (kDir + "/sub.uidesc");
+	ASSERT_TRUE (d.parseString (document (kSubTemplate), kDir)) << d.getError ();
+	CView* root = d.createView ("view", &top);
+	ASSERT_NE (root, nullptr);
+	EXPECT_EQ (log.lines, (std::vector<std::string> {"top verify outside", "top sub Sub", "sub verify label",
+	                                                 "sub tag Band1=1", "sub verify button", "sub verify CViewContainer",
+	                                                 "top verify CViewContainer"}));
+	auto named = static_cast<CViewContainer*> (static_cast<CViewContainer*> (root)->getView (1));
+	ASSERT_NE (named->getController (), nullptr);
+	auto button = static_cast<COnOffButton*> (named->getView (1));
+	EXPECT_EQ (button->getListener (), named->getController ());
+
+	log.lines.clear ();
+	CPoint p (5, 5);
+	button->onMouseDown (p, kLButton);
+	EXPECT_EQ (log.lines, (std::vector<std::string> {"sub value 1"}));
+
+	// Closing: the label goes first (the sub-controller forgets it), then the sub-controller.
+	log.lines.clear ();
+	root->forget ();
+	EXPECT_EQ (log.lines, (std::vector<std::string> {"sub forgets the label", "sub destroyed", "top forgets the label"}));
+}
+
+TEST (UIDescriptionControllers, RemovingTheLabelFirstLeavesNothingDangling)
+{
+	Log log;
+	TestController top ("top", log);
+	UIDescription d (kDir + "/sub.uidesc");
+	ASSERT_TRUE (d.parseString (document (kSubTemplate), kDir));
+	auto root = static_cast<CViewContainer*> (d.createView ("view", &top));
+	ASSERT_NE (root, nullptr);
+	auto named = static_cast<CViewContainer*> (root->getView (1));
+	named->removeView (named->getView (0));
+	EXPECT_EQ (log.lines.back (), "sub forgets the label");
+	log.lines.clear ();
+	root->forget ();
+	EXPECT_EQ (log.lines, (std::vector<std::string> {"sub destroyed", "top forgets the label"}));
+}
+
+TEST (UIDescriptionControllers, EachBuildAsksAgainAndNoSubMeansTheOuterController)
+{
+	Log log;
+	TestController top ("top", log);
+	UIDescription d (kDir + "/sub.uidesc");
+	ASSERT_TRUE (d.parseString (document (kSubTemplate), kDir));
+	CView* first = d.createView ("view", &top);
+	CView* second = d.createView ("view", &top);
+	ASSERT_TRUE (first && second);
+	auto sub1 = static_cast<CViewContainer*> (first)->getView (1)->getController ();
+	auto sub2 = static_cast<CViewContainer*> (second)->getView (1)->getController ();
+	EXPECT_TRUE (sub1 && sub2 && sub1 != sub2);
+	first->forget ();
+	second->forget ();
+
+	top.makeSub = false;
+	log.lines.clear ();
+	CView* plain = d.createView ("view", &top);
+	ASSERT_NE (plain, nullptr);
+	EXPECT_EQ (static_cast<CViewContainer*> (plain)->getView (1)->getController (), nullptr);
+	EXPECT_EQ (log.lines[2], "top verify label");
+	plain->forget ();
+}
+
+TEST (UIDescriptionControllers, VerifyViewMayDropAViewAndFailuresDoNotEscape)
+{
+	Log log;
+	TestController top ("top", log);
+	UIDescription d (kDir + "/drop.uidesc");
+	ASSERT_TRUE (d.parseString (document ("<view class=\"CTextLabel\" size=\"10, 10\" title=\"drop\"/>"
+	                                      "<view class=\"CTextLabel\" size=\"10, 10\" title=\"keep\"/>"),
+	                            kDir));
+	auto root = static_cast<CViewContainer*> (d.createView ("view", &top));
+	ASSERT_NE (root, nullptr);
+	ASSERT_EQ (root->getNbViews (), 1u);
+	EXPECT_EQ (static_cast<CTextLabel*> (root->getView (0))->getText (), "keep");
+	root->forget ();
+
+	top.throwOnVerify = true;
+	std::string error;
+	EXPECT_EQ (d.createView ("view", &top, &error), nullptr);
+	EXPECT_NE (error.find ("controller failed"), std::string::npos);
+}
+
+} // namespace
