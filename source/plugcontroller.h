@@ -4,10 +4,17 @@
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#if QX_WITH_EDITOR
+#include "vst3/vst3editordelegate.h"
+#endif
+
 namespace Steinberg {
 namespace Vst {
 
 class PlugController : public EditController
+#if QX_WITH_EDITOR
+    , public VSTGUI::VST3EditorDelegate
+#endif
 {
 public:
 	~PlugController () override;
@@ -21,6 +28,15 @@ public:
 	// A value that is not a number (a damaged project, a misbehaving host) sets the parameter's
 	// default; the base clamps every other value to 0..1.
 	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
+
+#if QX_WITH_EDITOR
+	// The editor, for the name "editor" only (plugcontrollereditor.cpp). Without the editor the
+	// base's createView answers every name with no view.
+	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
+	// The about box's controller, for the name "AboutController" only.
+	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
+	                                          VSTGUI::VST3Editor* editor) override;
+#endif
 };
 
 } // namespace Vst

@@ -1,0 +1,31 @@
+// The controller's editor: the "editor" view and the about box's sub-controller.
+#include "plugaboutcontroller.h"
+#include "plugcontroller.h"
+
+#include "vst3/vst3editor.h"
+
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+
+IPlugView* PLUGIN_API PlugController::createView (FIDString name)
+{
+	if (!name || std::strcmp (name, "editor") != 0)
+		return nullptr;
+	// The editor's knobs follow straight mouse movement.
+	setKnobMode (kLinearMode);
+	return new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
+}
+
+VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,
+                                                          const VSTGUI::IUIDescription* description,
+                                                          VSTGUI::VST3Editor* editor)
+{
+	if (!name || std::strcmp (name, "AboutController") != 0)
+		return nullptr;
+	return new PlugAboutController<PlugController> ();
+}
+
+} // namespace Vst
+} // namespace Steinberg
