@@ -25,6 +25,19 @@ constexpr double kBandMaxDb = 12.;
 constexpr double kLevelMinDb = -36.;
 constexpr double kLevelMaxDb = 12.;
 
+constexpr double kBandDefault = 0.5;
+constexpr double kLevelDefault = 0.75;
+
+// A normalised value as the engine uses it: limited to 0..1, and `fallback` (the parameter's
+// default) for a value that is not a number, so that a damaged stream or host cannot push a gain
+// beyond its range.
+inline double limitNormalised (double value, double fallback)
+{
+	if (value != value)
+		return fallback;
+	return value < 0. ? 0. : value > 1. ? 1. : value;
+}
+
 // Band gain in dB for a normalised value: 0 gives -12 dB, 0.5 gives 0 dB, 1 gives +12 dB.
 inline double bandGainDb (double normalised) { return normalised * 24. - 12.; }
 

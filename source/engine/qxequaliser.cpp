@@ -1,15 +1,15 @@
+// The engine's lifecycle and filter design; the block processing is in qxequaliserprocess.cpp.
 #include "source/engine/qxequaliser.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace Steinberg {
 namespace Vst {
 
 namespace {
-
-constexpr double kAntiDenormal = 1e-18;
 
 template <typename Array>
 void zero (Array& array)
@@ -19,7 +19,11 @@ void zero (Array& array)
 
 } // namespace
 
-QXEqualiser::QXEqualiser () = default;
+QXEqualiser::QXEqualiser ()
+{
+	forgetDesigns ();
+	setKernel (qxBestKernel ());
+}
 
 void QXEqualiser::reset ()
 {
@@ -31,12 +35,26 @@ void QXEqualiser::reset ()
 	for (double* array : {b0, b1, b2, a1, a2, w1, w2})
 		std::fill (array, array + kNumFilters, 0.);
 	smoothCoefA = smoothCoefB = smoothedGain = 0.;
+	forgetDesigns ();
 }
 
-void QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
+bool QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
 {
+	if (!(std::isfinite (newSampleRate) && newSampleRate > 0.))
+		return false;
 	sampleRate = newSampleRate;
 	maxBlockSize = newMaxBlockSize;
+	return true;
+}
+
+bool QXEqualiser::setKernel (QXKernel newKernel)
+{
+	if (!qxKernelSupported (newKernel))
+		return false;
+	kernel = newKernel;
+	kernelInfo = qxKernelInfo (newKernel);
+	layoutStale = true;
+	return true;
 }
 
 bool QXEqualiser::activate (const PlugSettings& settings)
@@ -55,7 +73,6 @@ bool QXEqualiser::activate (const PlugSettings& settings)
 		deactivate ();
 	workLeft = workLeftStorage.get ();
 	workRight = workRightStorage.get ();
-	workSize = allocated ? maxBlockSize : 0;
 
 	const double pole = std::exp ((1000. / smoothingTimeMs) * (-2.2 / sampleRate));
 	smoothCoefB = pole;
@@ -70,39 +87,53 @@ void QXEqualiser::deactivate ()
 	workLeftStorage.reset ();
 	workRightStorage.reset ();
 	workLeft = workRight = nullptr;
-	workSize = 0;
 }
 
 void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothing)
 {
+	const bool designAll = kernel == QXKernel::Plain;
 	const double nyquist = 0.5 * sampleRate;
 	for (int band = 0; band < kNumBands; ++band)
-		bandGainDb[band] = QXBands::kCentreHz[band] >= nyquist ? 0. : QXBands::bandGainDb (settings.bands[band]);
+	{
+		const double normalised = QXBands::limitNormalised (settings.bands[band], QXBands::kBandDefault);
+		const double gain = QXBands::kCentreHz[band] >= nyquist ? 0. : QXBands::bandGainDb (normalised);
+		if (!(gain == bandGainDb[band]))
+			layoutStale = true;
+		bandGainDb[band] = gain;
+	}
 
 	for (int band = 0; band < kNumBands; ++band)
 	{
 		if (!isBandActive (band))
 			continue;
+		if (!designAll && designedGainDb[band] == bandGainDb[band] && designedRate[band] == sampleRate)
+		{
+			if (!designedValid[band])
+				bandGainDb[band] = 0.;
+			continue;
+		}
+		designedGainDb[band] = bandGainDb[band];
+		designedRate[band] = sampleRate;
 		const int16_t centre = QXBands::kCentreHz[band];
 		const double bandwidth = centre * QXBands::kBandwidthFactor;
 		QXBiquadCoefficients c;
-		if (!designPeakingFilter (bandGainDb[band], centre, bandwidth, sampleRate, c))
+		designedValid[band] = designPeakingFilter (bandGainDb[band], centre, bandwidth, sampleRate, c);
+		if (!designedValid[band])
 		{
 			// Too small a gain to design: the band is flat, so it is left out.
 			bandGainDb[band] = 0.;
 			continue;
 		}
-		for (int filter : {band, band + kNumBands})
-		{
-			b0[filter] = c.b0;
-			b1[filter] = c.b1;
-			b2[filter] = c.b2;
-			a1[filter] = c.a1;
-			a2[filter] = c.a2;
-		}
+		storeCoefficients (band, c);
+		storeCoefficients (band + kNumBands, c);
 	}
 
-	levelGain = std::pow (10., 0.05 * QXBands::levelDb (settings.level));
+	const double level = QXBands::limitNormalised (settings.level, QXBands::kLevelDefault);
+	if (designAll || !(level == levelGainFor))
+	{
+		levelGain = std::pow (10., 0.05 * QXBands::levelDb (level));
+		levelGainFor = level;
+	}
 	if (resetSmoothing)
 		smoothedGain = levelGain;
 }
@@ -114,80 +145,29 @@ void QXEqualiser::designBandFilter (int32_t filterIndex, double gainDb, int16_t 
 	if (filterIndex < 0 || filterIndex >= kNumFilters ||
 	    !designPeakingFilter (gainDb, centreHz, bandwidthHz, rate, c))
 		return;
+	// The band no longer holds what its last design in updateFilters gave it.
+	designedGainDb[filterIndex % kNumBands] = std::numeric_limits<double>::quiet_NaN ();
+	storeCoefficients (filterIndex, c);
+}
+
+void QXEqualiser::storeCoefficients (int32_t filterIndex, const QXBiquadCoefficients& c)
+{
 	b0[filterIndex] = c.b0;
 	b1[filterIndex] = c.b1;
 	b2[filterIndex] = c.b2;
 	a1[filterIndex] = c.a1;
 	a2[filterIndex] = c.a2;
+	layoutStale = true;
 }
 
-void QXEqualiser::runBandFilter (int32_t filterIndex, int32_t count, double* buffer)
+void QXEqualiser::forgetDesigns ()
 {
-	const double cb0 = b0[filterIndex], cb1 = b1[filterIndex], cb2 = b2[filterIndex];
-	const double ca1 = a1[filterIndex], ca2 = a2[filterIndex];
-	double s1 = w1[filterIndex], s2 = w2[filterIndex];
-	for (int32_t n = 0; n < count; ++n)
-	{
-		const double w = (buffer[n] + kAntiDenormal) - (ca2 * s2 + ca1 * s1);
-		buffer[n] = (cb0 * w + cb1 * s1) + cb2 * s2;
-		s2 = s1;
-		s1 = w;
-	}
-	if (count <= 0)
-		return;
-	w1[filterIndex] = s1;
-	w2[filterIndex] = s2;
-}
-
-template <typename Sample>
-void QXEqualiser::processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count)
-{
-	const Sample* inLeft = inputs[0] + offset;
-	const Sample* inRight = inputs[1] + offset;
-	for (int32_t n = 0; n < count; ++n)
-	{
-		workLeft[n] = static_cast<double> (inLeft[n]);
-		workRight[n] = static_cast<double> (inRight[n]);
-	}
-
-	for (int band = 0; band < kNumBands; ++band)
-	{
-		if (!isBandActive (band))
-			continue;
-		runBandFilter (band, count, workLeft);
-		runBandFilter (band + kNumBands, count, workRight);
-	}
-
-	Sample* outLeft = outputs[0] + offset;
-	Sample* outRight = outputs[1] + offset;
-	double gain = smoothedGain;
-	for (int32_t n = 0; n < count; ++n)
-	{
-		gain = levelGain * smoothCoefA + gain * smoothCoefB;
-		outLeft[n] = static_cast<Sample> (gain * workLeft[n]);
-		outRight[n] = static_cast<Sample> (gain * workRight[n]);
-	}
-	smoothedGain = gain;
-}
-
-template <typename Sample>
-void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count)
-{
-	if (!isActive ())
-		return;
-	// Pieces of the buffers' size, also if the announced maximum changed since activation.
-	for (int32_t offset = 0; offset < count; offset += workSize)
-		processPiece (inputs, outputs, offset, std::min (workSize, count - offset));
-}
-
-void QXEqualiser::processBlock32 (float* const* inputs, float* const* outputs, int32_t count)
-{
-	processBlock (inputs, outputs, count);
-}
-
-void QXEqualiser::processBlock64 (double* const* inputs, double* const* outputs, int32_t count)
-{
-	processBlock (inputs, outputs, count);
+	const double none = std::numeric_limits<double>::quiet_NaN ();
+	std::fill (std::begin (designedGainDb), std::end (designedGainDb), none);
+	std::fill (std::begin (designedRate), std::end (designedRate), none);
+	std::fill (std::begin (designedValid), std::end (designedValid), false);
+	levelGainFor = none;
+	layoutStale = true;
 }
 
 } // namespace Vst

@@ -8,6 +8,7 @@
 
 #include "source/engine/qxbanddesign.h"
 #include "source/engine/qxbands.h"
+#include "source/engine/qxkernel.h"
 #include "source/plugsettings.h"
 
 #include <cstdint>
@@ -30,8 +31,15 @@ public:
 	// buffers, all gains, coefficients, states and the smoother at zero.
 	void reset ();
 
-	// Takes effect at the next activation.
-	void setProcessing (double newSampleRate, int32_t newMaxBlockSize);
+	// Takes effect at the next activation. A sample rate that is not a positive number changes
+	// nothing (the filters keep the last valid rate) and returns false.
+	bool setProcessing (double newSampleRate, int32_t newMaxBlockSize);
+
+	// Chooses the kernel that runs the band filters; returns false, keeping the current one, when
+	// this processor cannot run it. A new engine uses the fastest. With the plain kernel the engine
+	// also redesigns every active band at each updateFilters call, as a reference for comparison.
+	bool setKernel (QXKernel newKernel);
+	QXKernel getKernel () const { return kernel; }
 
 	// Clears the filter states, allocates zeroed work buffers of maxBlockSize samples, computes the
 	// smoother and designs every filter with the smoothed gain at its target. Returns false, and
@@ -41,7 +49,10 @@ public:
 	void deactivate ();
 	bool isActive () const { return workLeft != nullptr; }
 
-	// Band gains, coefficients of every active band and the level's target gain from `settings`.
+	// Band gains, coefficients of every active band and the level's target gain from `settings`
+	// (normalised values limited to 0..1, a NaN counting as the parameter's default). A band whose
+	// gain and sample rate are those of its last design keeps its coefficients, which a new
+	// design would reproduce bit for bit; likewise the level's gain.
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
 	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,
@@ -51,6 +62,8 @@ public:
 
 	// Equalise a stereo block (channel 0 left, 1 right). Input and output may be the same memory.
 	// Blocks longer than the work buffers are processed in pieces; the engine must be active.
+	// After the block, a filter whose state is no longer finite (a NaN or infinite input) starts
+	// again from zero, and a smoothed gain that is not finite from its target.
 	void processBlock32 (float* const* inputs, float* const* outputs, int32_t count);
 	void processBlock64 (double* const* inputs, double* const* outputs, int32_t count);
 
@@ -83,12 +96,43 @@ public:
 
 private:
 	template <typename Sample>
+	void processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count);
+	template <typename Sample>
 	void processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count);
 	template <typename Sample>
-	void processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count);
+	void processPieceWavefront (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count);
+	template <typename Sample>
+	void applyLevel (Sample* outLeft, Sample* outRight, int32_t count);
+
+	void storeCoefficients (int32_t filterIndex, const QXBiquadCoefficients& c);
+	void forgetDesigns ();
+	void buildLayout ();
+	void packStates ();
+	void unpackStates ();
+	void discardNonFiniteState ();
 
 	std::unique_ptr<double[]> workLeftStorage;
 	std::unique_ptr<double[]> workRightStorage;
+
+	QXKernel kernel {QXKernel::Plain};
+	QXKernelInfo kernelInfo {};
+
+	// What each band was last designed for, so that an unchanged band is not designed again.
+	double designedGainDb[kNumBands];
+	double designedRate[kNumBands];
+	bool designedValid[kNumBands];
+	double levelGainFor; // the limited normalised level that levelGain belongs to
+
+	// The active bands laid out for the vector kernel, rebuilt when coefficients or the set of
+	// active bands change. Every vector holds at least one band, so 31 vectors always suffice.
+	static constexpr int kMaxLanes = 8;
+	bool layoutStale {true};
+	int32_t activeCount {0};
+	int32_t activeBands[kNumBands] {};
+	int32_t segmentCount {0};
+	QXSegment segments[kNumBands];
+	alignas (64) double packedCoefs[kNumBands * 5 * kMaxLanes];
+	alignas (64) double packedStates[kNumBands * 2 * kMaxLanes];
 	// Samples the work buffers hold: maxBlockSize as it was at activation.
 	int32_t workSize {0};
 

@@ -36,7 +36,7 @@ public:
 		for (int i = 0; i < kBands; ++i)
 		{
 			const int16_t centre = QXBands::kCentreHz[i];
-			gainDb[i] = centre >= 0.5 * sampleRate ? 0. : settings.bands[i] * 24. - 12.;
+			gainDb[i] = centre >= 0.5 * sampleRate ? 0. : limited (settings.bands[i], 0.5) * 24. - 12.;
 			if (!(gainDb[i] != 0. && gainDb[i] == gainDb[i]))
 				continue;
 			QXBiquadCoefficients c;
@@ -47,7 +47,7 @@ public:
 			}
 			coef[i] = c;
 		}
-		target = std::pow (10., 0.05 * (12. - 48. * (1. - settings.level)));
+		target = std::pow (10., 0.05 * (12. - 48. * (1. - limited (settings.level, 0.75))));
 		if (resetSmoothing)
 			smoothed = target;
 	}
@@ -70,6 +70,13 @@ public:
 			outL[n] = static_cast<Sample> (smoothed * left);
 			outR[n] = static_cast<Sample> (smoothed * right);
 		}
+		// After the block, a filter left with a non-finite state starts again from zero, and a
+		// non-finite smoothed gain from the target.
+		for (auto& filter : state)
+			if (!(std::isfinite (filter[0]) && std::isfinite (filter[1])))
+				filter[0] = filter[1] = 0.;
+		if (!std::isfinite (smoothed))
+			smoothed = target;
 	}
 
 	Steinberg::Vst::PlugSettings settings;
@@ -81,6 +88,12 @@ public:
 	double state[2 * kBands][2] {}; // w1, w2
 
 private:
+	// Normalised values are limited to 0..1; a NaN counts as the parameter's default.
+	static double limited (double value, double fallback)
+	{
+		return std::isnan (value) ? fallback : std::fmin (std::fmax (value, 0.), 1.);
+	}
+
 	double step (int filter, double x)
 	{
 		const Steinberg::Vst::QXBiquadCoefficients& c = coef[filter % kBands];

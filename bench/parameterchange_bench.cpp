@@ -1,0 +1,142 @@
+// What parameter changes cost: a 512-sample block in which all 33 parameters change (one
+// updateFilters call per parameter, as the processor makes them) against a block without changes,
+// and updateFilters alone.
+#include "bench/enginebenchrig.h"
+#include "bench/enginebenches.h"
+
+#include <string>
+
+namespace qxbench {
+
+namespace {
+
+constexpr int kBlock = 512;
+
+// Moves `settings` to `target` one parameter at a time, as the processor applies its queues.
+void applyOneByOne (QXEqualiser& engine, PlugSettings& settings, const PlugSettings& target)
+{
+	settings.level = target.level;
+	engine.updateFilters (settings, false);
+	for (int band = 0; band < PlugSettings::kNumBands; ++band)
+	{
+		settings.bands[band] = target.bands[band];
+		engine.updateFilters (settings, false);
+	}
+	settings.bypass = !settings.bypass; // the engine ignores it, but its queue still leads to a call
+	engine.updateFilters (settings, false);
+}
+
+// Both engines, each timed on a block without changes and on a block with all 33 changing.
+void changingBlock (benchmark::State& state, QXKernel kernel)
+{
+	const PlugSettings variants[2] = {settingsWithBands (31, 0), settingsWithBands (31, 1)};
+	Rig plain (QXKernel::Plain, variants[0], kBlock);
+	Rig fast (kernel, variants[0], kBlock);
+	PlugSettings plainSettings = variants[0], fastSettings = variants[0];
+	double seconds[4] {}; // plain steady, plain changing, new steady, new changing
+	int flip = 0;
+	auto timed = [] (double& total, auto&& work) {
+		const auto start = Clock::now ();
+		work ();
+		total += secondsSince (start);
+	};
+	for (auto _ : state)
+	{
+		flip ^= 1;
+		timed (seconds[0], [&] { plain.processBlock<float> (); });
+		timed (seconds[1], [&] {
+			applyOneByOne (plain.engine, plainSettings, variants[flip]);
+			plain.processBlock<float> ();
+		});
+		timed (seconds[2], [&] { fast.processBlock<float> (); });
+		timed (seconds[3], [&] {
+			applyOneByOne (fast.engine, fastSettings, variants[flip]);
+			fast.processBlock<float> ();
+		});
+	}
+	const double perBlockUs = 1e6 / static_cast<double> (state.iterations ());
+	state.counters["plain_steady_us"] = seconds[0] * perBlockUs;
+	state.counters["plain_change_us"] = seconds[1] * perBlockUs;
+	state.counters["plain_cost"] = seconds[1] / seconds[0];
+	state.counters["new_steady_us"] = seconds[2] * perBlockUs;
+	state.counters["new_change_us"] = seconds[3] * perBlockUs;
+	state.counters["new_cost"] = seconds[3] / seconds[2];
+	state.counters["speedup_change"] = seconds[1] / seconds[3];
+}
+
+enum class Change
+{
+	None,       // the same settings again
+	OneBand,    // one band moves
+	Level,      // the level moves
+	AllAtOnce,  // all 33 parameters, one call
+	OneByOne,   // all 33 parameters, one call each: the cost per call is reported
+};
+
+// updateFilters alone, ns per call, the plain engine (full redesign) against the new one.
+void updateAlone (benchmark::State& state, QXKernel kernel, Change change)
+{
+	const PlugSettings variants[2] = {settingsWithBands (31, 0), settingsWithBands (31, 1)};
+	Rig plain (QXKernel::Plain, variants[0], 64);
+	Rig fast (kernel, variants[0], 64);
+	PlugSettings plainSettings = variants[0], fastSettings = variants[0];
+	const double callsPerIteration = change == Change::OneByOne ? 33. : 1.;
+	int flip = 0;
+	auto update = [&] (QXEqualiser& engine, PlugSettings& settings) {
+		switch (change)
+		{
+			case Change::None: engine.updateFilters (settings, false); break;
+			case Change::OneBand:
+				settings.bands[17] = variants[flip].bands[17];
+				engine.updateFilters (settings, false);
+				break;
+			case Change::Level:
+				settings.level = variants[flip].level;
+				engine.updateFilters (settings, false);
+				break;
+			case Change::AllAtOnce:
+				settings = variants[flip];
+				engine.updateFilters (settings, false);
+				break;
+			case Change::OneByOne: applyOneByOne (engine, settings, variants[flip]); break;
+		}
+	};
+	SideBySide timing;
+	for (auto _ : state)
+	{
+		flip ^= 1;
+		auto start = Clock::now ();
+		update (plain.engine, plainSettings);
+		timing.plainSeconds += secondsSince (start);
+		start = Clock::now ();
+		update (fast.engine, fastSettings);
+		timing.fastSeconds += secondsSince (start);
+		benchmark::DoNotOptimize (fast.engine.b0);
+	}
+	timing.report (state, callsPerIteration, false);
+}
+
+} // namespace
+
+void registerParameterChangeBenches ()
+{
+	const QXKernel best = Steinberg::Vst::qxBestKernel ();
+	const std::string kernelName = Steinberg::Vst::qxKernelName (best);
+	benchmark::RegisterBenchmark (("change/32bit/bands:31/block:512/" + kernelName).c_str (), changingBlock, best)
+	    ->Unit (benchmark::kMicrosecond);
+
+	const struct
+	{
+		const char* name;
+		Change change;
+	} updates[] = {{"none", Change::None},
+	               {"one_band", Change::OneBand},
+	               {"level", Change::Level},
+	               {"all_in_one_call", Change::AllAtOnce},
+	               {"per_call_of_33", Change::OneByOne}};
+	for (const auto& u : updates)
+		benchmark::RegisterBenchmark ((std::string ("updateFilters/bands:31/") + u.name).c_str (), updateAlone, best,
+		                              u.change);
+}
+
+} // namespace qxbench

@@ -1,0 +1,51 @@
+// The wavefront kernel for AVX-512: four bands per 512-bit vector, up to eight vectors of state in
+// registers. Compiled with -mavx512f and called only when the processor has it; no multiply-add is
+// fused.
+#include "source/engine/qxkernelentries.h"
+#include "source/engine/qxwavefront.h"
+
+#include <immintrin.h>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+struct Avx512
+{
+	using V = __m512d;
+	using M = __mmask8;
+	static constexpr int kLanes = 8;
+	static constexpr int kMaxVectors = 8;
+
+	static V load (const double* p) { return _mm512_load_pd (p); }
+	static void store (double* p, V v) { _mm512_store_pd (p, v); }
+	static V zero () { return _mm512_setzero_pd (); }
+	static V set1 (double x) { return _mm512_set1_pd (x); }
+	static V add (V a, V b) { return _mm512_add_pd (a, b); }
+	static V sub (V a, V b) { return _mm512_sub_pd (a, b); }
+	static V mul (V a, V b) { return _mm512_mul_pd (a, b); }
+	static M between (V t, V first, V last)
+	{
+		return _mm512_cmp_pd_mask (t, first, _CMP_GE_OQ) & _mm512_cmp_pd_mask (t, last, _CMP_LE_OQ);
+	}
+	static V select (M m, V a, V b) { return _mm512_mask_blend_pd (m, b, a); }
+	// [left, right, history 0 .. history 5]
+	static V shiftIn (V history, double left, double right)
+	{
+		const __m512i order = _mm512_set_epi64 (5, 4, 3, 2, 1, 0, 9, 8);
+		return _mm512_permutex2var_pd (history, order, _mm512_castpd128_pd512 (_mm_set_pd (right, left)));
+	}
+};
+
+} // namespace
+
+const int32_t kQXAvx512MaxVectors = Avx512::kMaxVectors;
+
+void qxRunSegmentAvx512 (const QXSegment& segment, double* left, double* right, int32_t count)
+{
+	QXWavefront::run<Avx512> (segment, left, right, count);
+}
+
+} // namespace Vst
+} // namespace Steinberg
