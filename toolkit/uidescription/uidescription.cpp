@@ -387,25 +387,6 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 	const std::string* classAttr = attributes.getAttributeValue ("class");
 	std::string className = classAttr ? *classAttr : (node.element == "template" ? "CViewContainer" : "");
 
-	// A sub-controller takes over for this view and everything inside it.
-	IController* subController = nullptr;
-	IController* current = controller;
-	if (const std::string* name = attributes.getAttributeValue ("sub-controller"))
-	{
-		if (controller)
-			subController = controller->createSubController (name->c_str (), this);
-		if (subController)
-			current = subController;
-	}
-	IController* outer = currentController;
-	currentController = current;
-	struct Restore
-	{
-		IController*& slot;
-		IController* value;
-		~Restore () { slot = value; }
-	} restore {currentController, outer};
-
 	auto fail = [&] (const std::string& message) -> CView* {
 		lastError = message + where (node);
 		failed = true;
@@ -414,16 +395,28 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 
 	CPoint origin, size;
 	if (const std::string* o = attributes.getAttributeValue ("origin"); o && !parsePoint (*o, origin))
-	{
-		delete subController;
 		return fail ("bad value '" + *o + "' for attribute 'origin': expected two numbers 'x, y'");
-	}
 	if (const std::string* s = attributes.getAttributeValue ("size"); s && !parsePoint (*s, size))
-	{
-		delete subController;
 		return fail ("bad value '" + *s + "' for attribute 'size': expected two numbers 'x, y'");
-	}
 	const CRect rect (origin, size);
+
+	// A sub-controller takes over for this view and everything inside it.
+	std::unique_ptr<IController> subController;
+	IController* current = controller;
+	if (const std::string* name = attributes.getAttributeValue ("sub-controller"))
+	{
+		if (controller)
+			subController.reset (controller->createSubController (name->c_str (), this));
+		if (subController)
+			current = subController.get ();
+	}
+	struct Restore
+	{
+		IController*& slot;
+		IController* value;
+		~Restore () { slot = value; }
+	} restore {currentController, currentController};
+	currentController = current;
 
 	CView* view = nullptr;
 	if (current && attributes.hasAttribute ("custom-view-name"))
@@ -431,75 +424,78 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 	if (!view)
 	{
 		if (className.empty ())
-		{
-			delete subController;
 			return fail ("view without a class");
-		}
 		view = UIViewFactory::createView (className, rect);
 		if (!view)
-		{
-			delete subController;
 			return fail ("unknown view class '" + className + "'");
-		}
 	}
 	// From here on the view owns the sub-controller: it goes after the view's children.
 	if (subController)
-		view->setController (subController);
+		view->setController (subController.release ());
 
 	auto dropView = [&] (const std::string& message) -> CView* {
 		view->forget ();
 		return fail (message);
 	};
 
-	if (auto control = dynamic_cast<CControl*> (view))
+	try
 	{
-		if (const std::string* tagName = attributes.getAttributeValue ("control-tag"); tagName && !tagName->empty ())
+		if (auto control = dynamic_cast<CControl*> (view))
 		{
-			int32_t registered = -1;
-			for (auto& t : controlTags)
-				if (t.first == *tagName)
-					registered = t.second;
-			int32_t tag = current ? current->getTagForName (tagName->c_str (), registered) : registered;
-			int32_t numeric;
-			if (tag == -1 && parseInteger (*tagName, numeric))
-				tag = numeric;
-			if (tag == -1)
-				return dropView ("unknown control-tag '" + *tagName + "'");
-			control->setTag (tag);
-			control->setListener (current ? current->getControlListener (tagName->c_str ()) : nullptr);
+			if (const std::string* tagName = attributes.getAttributeValue ("control-tag"); tagName && !tagName->empty ())
+			{
+				int32_t registered = -1;
+				for (auto& t : controlTags)
+					if (t.first == *tagName)
+						registered = t.second;
+				int32_t tag = current ? current->getTagForName (tagName->c_str (), registered) : registered;
+				int32_t numeric;
+				if (tag == -1 && parseInteger (*tagName, numeric))
+					tag = numeric;
+				if (tag == -1)
+					return dropView ("unknown control-tag '" + *tagName + "'");
+				control->setTag (tag);
+				control->setListener (current ? current->getControlListener (tagName->c_str ()) : nullptr);
+			}
+		}
+
+		std::string error;
+		if (!UIViewFactory::applyAttributes (view, attributes, *this, error))
+			return dropView (error);
+
+		auto container = dynamic_cast<CViewContainer*> (view);
+		for (const auto& child : node.children)
+		{
+			if (child->element != "view")
+				continue;
+			if (!container)
+				return dropView ("a view of class " + className + " cannot hold other views");
+			CView* childView = buildView (*child, current, failed);
+			if (failed)
+			{
+				view->forget ();
+				return nullptr;
+			}
+			if (childView)
+				container->addView (childView);
+		}
+
+		if (current)
+		{
+			// Children before their parent: this view is verified after everything inside it.
+			CView* verified = current->verifyView (view, attributes, this);
+			if (!verified)
+			{
+				view->forget ();
+				return nullptr;
+			}
+			view = verified;
 		}
 	}
-
-	std::string error;
-	if (!UIViewFactory::applyAttributes (view, attributes, *this, error))
-		return dropView (error);
-
-	auto container = dynamic_cast<CViewContainer*> (view);
-	for (const auto& child : node.children)
+	catch (...)
 	{
-		if (child->element != "view")
-			continue;
-		if (!container)
-			return dropView ("a view of class " + className + " cannot hold other views");
-		CView* childView = buildView (*child, current, failed);
-		if (failed)
-		{
-			view->forget ();
-			return nullptr;
-		}
-		if (childView)
-			container->addView (childView);
-	}
-
-	if (current)
-	{
-		CView* verified = current->verifyView (view, attributes, this);
-		if (!verified)
-		{
-			view->forget ();
-			return nullptr;
-		}
-		view = verified;
+		view->forget ();
+		throw;
 	}
 	return view;
 }
