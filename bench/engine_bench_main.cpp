@@ -1,4 +1,5 @@
-// Engine benchmarks. Run with --benchmark_repetitions=N --benchmark_report_aggregates_only=true
+// Engine benchmarks: the plain engine against the kernel a new engine uses (the fastest, or the
+// one named by QX_KERNEL). Run with --benchmark_repetitions=N --benchmark_report_aggregates_only=true
 // on a busy machine and read the medians.
 #include "bench/enginebenches.h"
 #include "source/engine/qxkernel.h"
@@ -10,7 +11,7 @@ int main (int argc, char** argv)
 	benchmark::Initialize (&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments (argc, argv))
 		return 1;
-	benchmark::AddCustomContext ("qx_kernel", Steinberg::Vst::qxKernelName (Steinberg::Vst::qxBestKernel ()));
+	benchmark::AddCustomContext ("qx_kernel", Steinberg::Vst::qxKernelName (Steinberg::Vst::qxDefaultKernel ()));
 	qxbench::registerThroughputBenches ();
 	qxbench::registerParameterChangeBenches ();
 	benchmark::RunSpecifiedBenchmarks ();

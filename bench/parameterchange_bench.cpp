@@ -120,7 +120,7 @@ void updateAlone (benchmark::State& state, QXKernel kernel, Change change)
 
 void registerParameterChangeBenches ()
 {
-	const QXKernel best = Steinberg::Vst::qxBestKernel ();
+	const QXKernel best = Steinberg::Vst::qxDefaultKernel ();
 	const std::string kernelName = Steinberg::Vst::qxKernelName (best);
 	benchmark::RegisterBenchmark (("change/32bit/bands:31/block:512/" + kernelName).c_str (), changingBlock, best)
 	    ->Unit (benchmark::kMicrosecond);

@@ -47,13 +47,13 @@ void add (const std::string& name, QXKernel kernel, int bits, int bands, int blo
 
 void registerThroughputBenches ()
 {
-	const QXKernel best = Steinberg::Vst::qxBestKernel ();
+	const QXKernel best = Steinberg::Vst::qxDefaultKernel ();
 	for (int bits : {32, 64})
 		for (int bands : {1, 4, 8, 16, 31})
 			add ("throughput", best, bits, bands, 512);
 
 	// Every other kernel this processor can run.
-	for (QXKernel kernel : {QXKernel::Avx2, QXKernel::Sse2, QXKernel::Portable})
+	for (QXKernel kernel : {QXKernel::Avx512, QXKernel::Avx2, QXKernel::Sse2, QXKernel::Portable})
 		if (kernel != best && Steinberg::Vst::qxKernelSupported (kernel))
 			for (int bands : {1, 4, 8, 16, 31})
 				add ("kernel", kernel, 64, bands, 512);

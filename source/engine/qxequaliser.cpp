@@ -22,7 +22,7 @@ void zero (Array& array)
 QXEqualiser::QXEqualiser ()
 {
 	forgetDesigns ();
-	setKernel (qxBestKernel ());
+	setKernel (qxDefaultKernel ());
 }
 
 void QXEqualiser::reset ()

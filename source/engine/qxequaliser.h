@@ -36,7 +36,7 @@ public:
 	bool setProcessing (double newSampleRate, int32_t newMaxBlockSize);
 
 	// Chooses the kernel that runs the band filters; returns false, keeping the current one, when
-	// this processor cannot run it. A new engine uses the fastest. With the plain kernel the engine
+	// this processor cannot run it. A new engine uses qxDefaultKernel (), normally the fastest. With the plain kernel the engine
 	// also redesigns every active band at each updateFilters call, as a reference for comparison.
 	bool setKernel (QXKernel newKernel);
 	QXKernel getKernel () const { return kernel; }

@@ -46,6 +46,10 @@ struct QXKernelInfo
 bool qxKernelSupported (QXKernel kernel);
 // The fastest kernel this processor can run.
 QXKernel qxBestKernel ();
+// The kernel a new engine uses: the one named by the environment variable QX_KERNEL (plain,
+// portable, sse2, avx2, avx512) when this processor can run it, for comparing and diagnosing
+// through a host; otherwise the fastest.
+QXKernel qxDefaultKernel ();
 QXKernelInfo qxKernelInfo (QXKernel kernel);
 const char* qxKernelName (QXKernel kernel);
 

@@ -1,6 +1,8 @@
 #include "source/engine/qxkernel.h"
 #include "source/engine/qxkernelentries.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace Steinberg {
@@ -8,6 +10,9 @@ namespace Vst {
 
 bool qxKernelSupported (QXKernel kernel)
 {
+#if QX_KERNELS_X86
+	__builtin_cpu_init (); // may be called before the run-time's own constructors
+#endif
 	switch (kernel)
 	{
 		case QXKernel::Plain:
@@ -31,6 +36,15 @@ QXKernel qxBestKernel ()
 		if (qxKernelSupported (kernel))
 			return kernel;
 	return QXKernel::Portable;
+}
+
+QXKernel qxDefaultKernel ()
+{
+	if (const char* name = std::getenv ("QX_KERNEL"))
+		for (QXKernel kernel : {QXKernel::Plain, QXKernel::Portable, QXKernel::Sse2, QXKernel::Avx2, QXKernel::Avx512})
+			if (std::strcmp (name, qxKernelName (kernel)) == 0 && qxKernelSupported (kernel))
+				return kernel;
+	return qxBestKernel ();
 }
 
 QXKernelInfo qxKernelInfo (QXKernel kernel)

@@ -53,7 +53,7 @@ TEST (EngineDesignCache, AnySequenceOfChangesGivesThePlainDesignBitForBit)
 {
 	QXEqualiser cached, plain;
 	ASSERT_TRUE (plain.setKernel (QXKernel::Plain));
-	ASSERT_NE (cached.getKernel (), QXKernel::Plain);
+	ASSERT_TRUE (cached.setKernel (Steinberg::Vst::qxBestKernel ()));
 	PlugSettings s;
 	for (QXEqualiser* engine : {&cached, &plain})
 	{

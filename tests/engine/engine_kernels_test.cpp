@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 
@@ -137,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P (Kernels, KernelExactness,
 
 TEST (KernelChoice, ANewEngineUsesTheFastestKernelThisProcessorRuns)
 {
+	if (std::getenv ("QX_KERNEL"))
+		GTEST_SKIP () << "QX_KERNEL chooses the kernel";
 	Steinberg::Vst::QXEqualiser engine;
 	EXPECT_EQ (engine.getKernel (), Steinberg::Vst::qxBestKernel ());
 	EXPECT_TRUE (Steinberg::Vst::qxKernelSupported (engine.getKernel ()));
