@@ -1,7 +1,8 @@
-// A small edit controller for editor tests: a few parameters with texts of their own, a component
-// handler that records what reaches the host, and delegate hooks that count their calls.
+// A small edit controller for editor tests: a few parameters with texts of their own and delegate
+// hooks that count their calls.
 #pragma once
 
+#include "recordinghandler.h"
 #include "vst3/vst3editor.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -36,42 +37,6 @@ public:
 		char ascii[32];
 		std::snprintf (ascii, sizeof (ascii), "%d%%", static_cast<int> (value * 100. + 0.5));
 		UString (text, 128).fromAscii (ascii);
-	}
-};
-
-// Records the host's side of every edit: calls as text ("begin 1", "perform 1", "end 1") and the
-// performed values.
-class RecordingHandler : public IComponentHandler
-{
-public:
-	tresult PLUGIN_API beginEdit (ParamID id) override { return record ("begin " + std::to_string (id)); }
-	tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
-	{
-		performed.push_back (value);
-		return record ("perform " + std::to_string (id));
-	}
-	tresult PLUGIN_API endEdit (ParamID id) override { return record ("end " + std::to_string (id)); }
-	tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
-
-	tresult PLUGIN_API queryInterface (const TUID queried, void** obj) override
-	{
-		QUERY_INTERFACE (queried, obj, FUnknown::iid, IComponentHandler)
-		QUERY_INTERFACE (queried, obj, IComponentHandler::iid, IComponentHandler)
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	// Lives on the test's stack.
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-
-	std::vector<std::string> calls;
-	std::vector<ParamValue> performed;
-
-private:
-	tresult record (const std::string& call)
-	{
-		calls.push_back (call);
-		return kResultOk;
 	}
 };
 

@@ -3,6 +3,7 @@
 #include "fakeinput.h"
 #include "platform/platformwindow.h"
 #include "realx.h"
+#include "serve.h"
 #include "xcbreply.h"
 
 #include <xcb/xcb.h>
@@ -13,7 +14,7 @@
 namespace {
 
 using namespace VSTGUI::Platform;
-using QXTest::serveUntil;
+using QXHost::serveUntil;
 
 // The toolkit's event loop seam on top of the host's poll loop.
 class PollEventLoop : public IEventLoop
@@ -216,7 +217,7 @@ TEST_F (X11ChildWindowTest, ContentScaleMultipliesPixelsAndDividesPointerPositio
 TEST_F (X11ChildWindowTest, InvalidationAndResizeFromOutsideTheLoopArePaintedByIt)
 {
 	openChild (200, 100);
-	QXTest::serveUntilQuiet (loop, host.get ());
+	QXHost::serveUntilQuiet (loop, host.get ());
 	const size_t before = client.paints.size ();
 
 	window->invalidate (10, 20, 5, 5);

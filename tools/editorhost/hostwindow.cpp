@@ -1,7 +1,7 @@
 #include "hostwindow.h"
 #include "xcbreply.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace QXHost {
@@ -93,16 +93,31 @@ xcb_window_t HostWindow::mappedChild () const
 	return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE ? child : 0;
 }
 
+// The server returns only pixels that are on screen: a window that reaches past the screen's edge
+// is read as far as it is visible, and the rest of the picture stays black.
 cairo_surface_t* HostWindow::capture (std::string* error) const
 {
-	XcbPtr<xcb_generic_error_t> failure;
+	const xcb_screen_t* screen = xcb_setup_roots_iterator (xcb_get_setup (connection_)).data;
+	XcbPtr<xcb_translate_coordinates_reply_t> origin (xcb_translate_coordinates_reply (
+	    connection_, xcb_translate_coordinates (connection_, window, screen->root, 0, 0), nullptr));
+	const int left = origin ? std::max<int> (origin->dst_x, 0) : 0;
+	const int top = origin ? std::max<int> (origin->dst_y, 0) : 0;
+	const int visibleWidth = std::min (width_, screen->width_in_pixels - left);
+	const int visibleHeight = std::min (height_, screen->height_in_pixels - top);
+	if (visibleWidth <= 0 || visibleHeight <= 0)
+	{
+		if (error)
+			*error = "the window is not on the screen";
+		return nullptr;
+	}
+
 	xcb_generic_error_t* rawError = nullptr;
 	XcbPtr<xcb_get_image_reply_t> image (xcb_get_image_reply (
 	    connection_,
-	    xcb_get_image (connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t> (width_),
-	                   static_cast<uint16_t> (height_), ~0u),
+	    xcb_get_image (connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t> (visibleWidth),
+	                   static_cast<uint16_t> (visibleHeight), ~0u),
 	    &rawError));
-	failure.reset (rawError);
+	XcbPtr<xcb_generic_error_t> failure (rawError);
 	if (!image)
 	{
 		if (error)
@@ -110,11 +125,11 @@ cairo_surface_t* HostWindow::capture (std::string* error) const
 			         std::to_string (failure ? failure->error_code : 0) + ")";
 		return nullptr;
 	}
-	const int stride = width_ * 4;
+	const int stride = visibleWidth * 4;
 	const int length = xcb_get_image_data_length (image.get ());
 	// 24- and 32-bit visuals come as 32-bit pixels in the server's byte order, which on this
 	// little-endian machine is cairo's RGB24 layout.
-	if ((image->depth != 24 && image->depth != 32) || length < stride * height_)
+	if ((image->depth != 24 && image->depth != 32) || length < stride * visibleHeight)
 	{
 		if (error)
 			*error = "unsupported screen depth " + std::to_string (image->depth) + " (need 24 or 32)";
@@ -124,8 +139,9 @@ cairo_surface_t* HostWindow::capture (std::string* error) const
 	cairo_surface_flush (surface);
 	unsigned char* target = cairo_image_surface_get_data (surface);
 	const int targetStride = cairo_image_surface_get_stride (surface);
+	std::memset (target, 0, static_cast<size_t> (targetStride) * static_cast<size_t> (height_));
 	const uint8_t* source = xcb_get_image_data (image.get ());
-	for (int row = 0; row < height_; ++row)
+	for (int row = 0; row < visibleHeight; ++row)
 		std::memcpy (target + row * targetStride, source + row * stride, static_cast<size_t> (stride));
 	cairo_surface_mark_dirty (surface);
 	return surface;

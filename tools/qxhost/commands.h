@@ -28,5 +28,6 @@ struct Command
 extern const Command infoCommand;
 extern const Command renderCommand;
 extern const Command toneCommand;
+extern const Command editorCommand;
 
 } // namespace qxhost

@@ -10,6 +10,9 @@ const qxhost::Command* const commands[] = {
     &qxhost::infoCommand,
     &qxhost::renderCommand,
     &qxhost::toneCommand,
+#if QX_WITH_EDITOR_COMMAND
+    &qxhost::editorCommand,
+#endif
 };
 
 void printUsage (std::ostream& out)

@@ -1,0 +1,201 @@
+// The plug-in's editor from the built bundle, in a real X11 window, embedded the way a host
+// embeds it: real clicks reach the controller's parameters, the host's changes are drawn, and
+// opening and closing it many times leaves nothing behind.
+#include "bandslider.h"
+#include "editorsession.h"
+#include "fakeinput.h"
+#include "hostmodule.h"
+#include "plugininstance.h"
+#include "realx.h"
+#include "recordinghandler.h"
+#include "serve.h"
+
+#include "pluginterfaces/vst/ivstplugview.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QX_LEAK_CHECK 1
+#endif
+
+namespace {
+
+using namespace QXTest;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr ParamID kBand630Hz = 16;
+
+class BundleEditor : public testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		QX_SKIP_WITHOUT_DISPLAY ();
+		std::string error;
+		module = qxhost::HostModule::load (QX_TEST_BUNDLE, error);
+		ASSERT_TRUE (module) << error;
+		plugin = qxhost::PluginInstance::create (module, error);
+		ASSERT_TRUE (plugin) << error;
+		controller ()->setComponentHandler (&handler);
+	}
+	void TearDown () override
+	{
+		session.reset ();
+		view = nullptr;
+		if (plugin)
+			controller ()->setComponentHandler (nullptr);
+		plugin.reset ();
+		module.reset ();
+	}
+
+	IEditController* controller () const { return plugin->controller (); }
+
+	void openEditor ()
+	{
+		view = owned (controller ()->createView (ViewType::kEditor));
+		ASSERT_TRUE (view);
+		std::string error;
+		session = QXHost::EditorSession::open (view, loop, {}, &error);
+		ASSERT_TRUE (session) << error;
+		ASSERT_TRUE (session->waitForFirstPaint ());
+	}
+
+	std::unique_ptr<BandSliderGeometry> band (ParamID id)
+	{
+		std::string error;
+		auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (id), error);
+		EXPECT_TRUE (geometry) << error;
+		return geometry;
+	}
+
+	cairo_surface_t* capture ()
+	{
+		std::string error;
+		cairo_surface_t* image = session->window ().capture (&error);
+		EXPECT_TRUE (image) << error;
+		return image;
+	}
+
+	RecordingHandler handler;
+	std::shared_ptr<qxhost::HostModule> module;
+	std::unique_ptr<qxhost::PluginInstance> plugin;
+	QXHost::PollLoop loop;
+	IPtr<IPlugView> view;
+	std::unique_ptr<QXHost::EditorSession> session;
+};
+
+TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	const auto point = geometry->besideHandle (0.5f, 40.);
+
+	// The host can ask the editor which parameter lies there.
+	FUnknownPtr<IParameterFinder> finder (view);
+	ASSERT_TRUE (finder);
+	ParamID found = 0;
+	ASSERT_EQ (finder->findParameter (static_cast<int32> (point.x), static_cast<int32> (point.y), found), kResultTrue);
+	EXPECT_EQ (found, kBand630Hz);
+
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
+
+	EXPECT_EQ (handler.calls.front (), "begin 16");
+	EXPECT_GT (controller ()->getParamNormalized (kBand630Hz), 0.5);
+	EXPECT_DOUBLE_EQ (handler.performed.back (), controller ()->getParamNormalized (kBand630Hz));
+	for (ParamID other : {ParamID (15), ParamID (17)})
+		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (other), 0.5);
+}
+
+TEST_F (BundleEditor, APressBesideAHandleCentresItUnderThePointer)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+
+	for (double distance : {60., -35.}) // above the handle, then below where it went
+	{
+		const float before = static_cast<float> (controller ()->getParamNormalized (kBand630Hz));
+		const auto point = geometry->besideHandle (before, distance);
+		const double y = static_cast<int> (point.y);
+		handler.calls.clear ();
+		input.moveTo (session->window ().id (), static_cast<int> (point.x), static_cast<int> (y));
+		input.button (1, true);
+		input.sync ();
+		ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.size () >= 2; }));
+
+		// Still pressed: the value is the one that centres the handle on the pointer.
+		const float value = static_cast<float> (controller ()->getParamNormalized (kBand630Hz));
+		EXPECT_NEAR (value, geometry->centredValue (y), 1e-6) << "distance " << distance;
+		EXPECT_NEAR (geometry->handleCentre (value), y, 1.) << "distance " << distance;
+		EXPECT_NE (value, before);
+
+		input.button (1, false);
+		input.sync ();
+		ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.back () == "end 16"; }));
+		EXPECT_FLOAT_EQ (static_cast<float> (controller ()->getParamNormalized (kBand630Hz)), value);
+	}
+}
+
+TEST_F (BundleEditor, TheHostsChangesAreDrawn)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	const auto top = geometry->besideHandle (1.f, -2.);    // just under the handle at the top
+	const auto middle = geometry->besideHandle (0.5f, -2.); // just under the handle in the middle
+
+	cairo_surface_t* before = capture ();
+	ASSERT_TRUE (before);
+	controller ()->setParamNormalized (kBand630Hz, 1.);
+	session->serveUntilQuiet ();
+	cairo_surface_t* after = capture ();
+	ASSERT_TRUE (after);
+
+	// The handle left the middle and arrived at the top; the neighbours stayed as they were.
+	EXPECT_NE (pixelAt (before, int (middle.x), int (middle.y) - 4), pixelAt (after, int (middle.x), int (middle.y) - 4));
+	EXPECT_NE (pixelAt (before, int (top.x), int (top.y) - 4), pixelAt (after, int (top.x), int (top.y) - 4));
+	auto neighbour = band (15);
+	ASSERT_TRUE (neighbour);
+	const auto other = neighbour->besideHandle (0.5f, -2.);
+	EXPECT_EQ (pixelAt (before, int (other.x), int (other.y) - 4), pixelAt (after, int (other.x), int (other.y) - 4));
+	EXPECT_TRUE (handler.calls.empty ()); // a host change is not echoed back
+	cairo_surface_destroy (before);
+	cairo_surface_destroy (after);
+}
+
+TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
+{
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	for (int round = 0; round < 25; ++round)
+	{
+		openEditor ();
+		if (round % 5 == 0)
+		{
+			// Now and then with an edit, which runs through the binding and the host's handler.
+			QXHost::FakeInput input (session->window ().connection ());
+			const auto point = geometry->besideHandle (static_cast<float> (controller ()->getParamNormalized (kBand630Hz)), 10.);
+			input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+			ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
+			handler.calls.clear ();
+		}
+		session->close ();
+		EXPECT_EQ (session->runLoop ().getNbEventHandlers (), 0u) << "round " << round;
+		EXPECT_EQ (session->runLoop ().getNbTimers (), 0u) << "round " << round;
+		session.reset ();
+		view = nullptr;
+	}
+#ifdef QX_LEAK_CHECK
+	EXPECT_EQ (__lsan_do_recoverable_leak_check (), 0) << "LeakSanitizer found leaks (see its report above)";
+#endif
+}
+
+} // namespace

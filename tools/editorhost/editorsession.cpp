@@ -1,0 +1,85 @@
+#include "editorsession.h"
+#include "serve.h"
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+namespace QXHost {
+
+using namespace Steinberg;
+
+std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& loop, const EditorOptions& options,
+                                                    std::string* error)
+{
+	auto fail = [error] (const std::string& message) {
+		if (error)
+			*error = message;
+		return nullptr;
+	};
+	if (!view)
+		return fail ("there is no view to open");
+	if (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
+		return fail ("the view cannot be embedded in an X11 window");
+	FUnknownPtr<IPlugViewContentScaleSupport> scaling (view);
+	if (scaling && options.scale != 1.)
+		scaling->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (options.scale));
+
+	ViewRect size;
+	if (view->getSize (&size) != kResultTrue || size.getWidth () <= 0 || size.getHeight () <= 0)
+		return fail ("the view has no size");
+
+	std::unique_ptr<EditorSession> session (new EditorSession (view, loop));
+	std::string windowError;
+	session->hostWindow = HostWindow::open (size.getWidth (), size.getHeight (), options.title, &windowError);
+	if (!session->hostWindow)
+		return fail (windowError);
+	session->hostRunLoop = owned (new HostRunLoop (loop));
+	session->plugFrame = owned (new HostPlugFrame (*session->hostWindow, session->hostRunLoop));
+	HostWindow* window = session->hostWindow.get ();
+	loop.watch (window->fd (), [window] () { window->handleEvents (); });
+
+	view->setFrame (session->plugFrame);
+	if (view->attached (reinterpret_cast<void*> (static_cast<uintptr_t> (window->id ())),
+	                    kPlatformTypeX11EmbedWindowID) != kResultOk)
+		return fail ("the plug-in refused to attach its view");
+	session->attached = true;
+	return session;
+}
+
+EditorSession::~EditorSession ()
+{
+	close ();
+	if (hostWindow)
+		pollLoop.unwatch (hostWindow->fd ());
+}
+
+void EditorSession::close ()
+{
+	if (attached)
+		plugView->removed ();
+	attached = false;
+	plugView->setFrame (nullptr);
+}
+
+bool EditorSession::waitForFirstPaint ()
+{
+	if (!serveUntil (pollLoop, hostWindow.get (), [this] () { return hostWindow->mappedChild () != 0; }))
+		return false;
+	serveUntilQuiet ();
+	return true;
+}
+
+void EditorSession::serveUntilQuiet ()
+{
+	QXHost::serveUntilQuiet (pollLoop, hostWindow.get ());
+}
+
+void EditorSession::serveUntilClosed ()
+{
+	while (!hostWindow->closeRequested ())
+	{
+		pollLoop.runOnce (100);
+		hostWindow->handleEvents ();
+	}
+}
+
+} // namespace QXHost

@@ -1,0 +1,57 @@
+// A plug-in's editor view embedded the way a host embeds it: a top-level window of the host's,
+// the view's size asked first, an IPlugFrame with the host's run loop set, then attached with
+// the window's X11 ID. Closing removes the view and takes the frame back.
+#pragma once
+
+#include "hostplugframe.h"
+#include "hostrunloop.h"
+#include "hostwindow.h"
+#include "pollloop.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <memory>
+#include <string>
+
+namespace QXHost {
+
+struct EditorOptions
+{
+	double scale {1.}; // content scale handed to views that support it
+	std::string title {"qxhost editor"};
+};
+
+class EditorSession
+{
+public:
+	// Null with the reason when the view cannot be shown.
+	static std::unique_ptr<EditorSession> open (Steinberg::IPlugView* view, PollLoop& loop,
+	                                            const EditorOptions& options, std::string* error);
+	~EditorSession ();
+
+	HostWindow& window () const { return *hostWindow; }
+	const HostRunLoop& runLoop () const { return *hostRunLoop; }
+
+	// Serves the loop until the editor's window is on screen and everything pending is handled,
+	// its first paint included. False if the window never appeared.
+	bool waitForFirstPaint ();
+	void serveUntilQuiet ();
+	// Serves the loop until the user closes the host window.
+	void serveUntilClosed ();
+
+	// Removes the view and takes the frame back; the window stays until the session goes.
+	void close ();
+
+private:
+	EditorSession (Steinberg::IPlugView* view, PollLoop& loop) : plugView (view), pollLoop (loop) {}
+
+	Steinberg::IPtr<Steinberg::IPlugView> plugView;
+	PollLoop& pollLoop;
+	std::unique_ptr<HostWindow> hostWindow;
+	Steinberg::IPtr<HostRunLoop> hostRunLoop;
+	Steinberg::IPtr<HostPlugFrame> plugFrame;
+	bool attached {false};
+};
+
+} // namespace QXHost

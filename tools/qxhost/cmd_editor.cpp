@@ -1,0 +1,228 @@
+// qxhost editor: opens the plug-in's editor in a top-level X11 window, embedded the way a host
+// embeds it (IPlugFrame with the host's run loop, attached to the host's window), and serves the
+// loop until the window is closed. For scripts and tests it can instead click with real X events,
+// save a screenshot and print parameter values, and then exit.
+#include "arguments.h"
+#include "bundlelocation.h"
+#include "commands.h"
+#include "edithandler.h"
+#include "editorsession.h"
+#include "fakeinput.h"
+#include "plugininstance.h"
+#include "pollloop.h"
+#include "settings.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace qxhost {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+struct Click
+{
+	int x, y;
+};
+
+struct EditorCommandOptions
+{
+	QXHost::EditorOptions window;
+	std::vector<Click> clicks;
+	std::string screenshot;
+	std::vector<ParamID> printed;
+	bool printEdits {false};
+};
+
+// The host's side of the edits made in the editor, printed when asked.
+class EditPrinter : public QXHost::EditHandler
+{
+public:
+	explicit EditPrinter (bool enabled) : print (enabled) {}
+
+	tresult PLUGIN_API beginEdit (ParamID id) override { return say ("begin", id); }
+	tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override { return say ("perform", id, value); }
+	tresult PLUGIN_API endEdit (ParamID id) override { return say ("end", id); }
+
+private:
+	tresult say (const char* what, ParamID id, ParamValue value = -1.)
+	{
+		if (print)
+		{
+			std::printf ("edit %s %u", what, id);
+			if (value >= 0.)
+				std::printf (" %.6f", value);
+			std::printf ("\n");
+		}
+		return kResultOk;
+	}
+	bool print;
+};
+
+bool parseInteger (const std::string& text, long& value)
+{
+	char* end = nullptr;
+	value = std::strtol (text.c_str (), &end, 10);
+	return !text.empty () && *end == 0;
+}
+
+bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::string& error)
+{
+	if (!args.error ().empty ())
+	{
+		error = args.error ();
+		return false;
+	}
+	if (!args.positional ().empty ())
+	{
+		error = "unexpected argument '" + args.positional ().front () + "'";
+		return false;
+	}
+	if (auto scale = args.value ("scale"))
+	{
+		char* end = nullptr;
+		options.window.scale = std::strtod (scale->c_str (), &end);
+		if (scale->empty () || *end || !(options.window.scale >= 0.25 && options.window.scale <= 4.))
+		{
+			error = "--scale must be a number from 0.25 to 4, not '" + *scale + "'";
+			return false;
+		}
+	}
+	for (const std::string& click : args.all ("click"))
+	{
+		const auto comma = click.find (',');
+		long x = 0, y = 0;
+		if (comma == std::string::npos || !parseInteger (click.substr (0, comma), x) ||
+		    !parseInteger (click.substr (comma + 1), y) || x < 0 || y < 0)
+		{
+			error = "--click takes a point X,Y in the window, not '" + click + "'";
+			return false;
+		}
+		options.clicks.push_back ({static_cast<int> (x), static_cast<int> (y)});
+	}
+	for (const std::string& id : args.all ("print-param"))
+	{
+		long value = 0;
+		if (!parseInteger (id, value) || value < 0)
+		{
+			error = "--print-param takes a parameter ID, not '" + id + "'";
+			return false;
+		}
+		options.printed.push_back (static_cast<ParamID> (value));
+	}
+	options.screenshot = args.value ("screenshot").value_or ("");
+	options.printEdits = args.has ("print-edits");
+	options.window.title = "qx Morvane";
+	return true;
+}
+
+// What the editor does once it is on screen; false with the reason when something fails.
+bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options, const PluginInstance& plugin,
+            std::string& error)
+{
+	if (!options.clicks.empty ())
+	{
+		QXHost::FakeInput input (session.window ().connection ());
+		if (!input.ready ())
+		{
+			error = "cannot click: " + input.error ();
+			return false;
+		}
+		for (const Click& click : options.clicks)
+		{
+			input.click (session.window ().id (), click.x, click.y);
+			session.serveUntilQuiet ();
+		}
+	}
+	if (!options.screenshot.empty ())
+	{
+		if (!session.window ().savePNG (options.screenshot, &error))
+			return false;
+		std::cout << "screenshot " << options.screenshot << "\n";
+	}
+	for (ParamID id : options.printed)
+	{
+		const ParamValue value = plugin.controller ()->getParamNormalized (id);
+		std::printf ("param %u %.6f %s\n", id, value, plugin.displayText (id, value).c_str ());
+	}
+	return true;
+}
+
+int runEditor (const std::vector<std::string>& argv)
+{
+	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param"},
+	                {"bypass", "print-edits"});
+	EditorCommandOptions options;
+	std::string error;
+	if (!parseOptions (args, options, error))
+	{
+		std::cerr << "qxhost editor: " << error << "\nusage: qxhost editor " << editorCommand.usage << "\n";
+		return kExitUsage;
+	}
+
+	auto module = loadBundle (args.value ("bundle"));
+	if (!module)
+		return kExitBundle;
+	auto plugin = PluginInstance::create (module, error);
+	if (!plugin)
+	{
+		std::cerr << "qxhost editor: " << error << "\n";
+		return kExitFailure;
+	}
+	std::vector<ParameterSetting> settings;
+	if (!readSettings (args, *plugin, settings, error))
+	{
+		std::cerr << "qxhost editor: " << error << "\n";
+		return kExitUsage;
+	}
+	// As a host's automation would: the editor shows these values when it opens.
+	for (const ParameterSetting& setting : settings)
+		plugin->controller ()->setParamNormalized (setting.id, setting.normalized);
+
+	EditPrinter edits (options.printEdits);
+	plugin->controller ()->setComponentHandler (&edits);
+	int result = kExitOk;
+	{
+		auto view = owned (plugin->controller ()->createView (ViewType::kEditor));
+		QXHost::PollLoop loop;
+		std::unique_ptr<QXHost::EditorSession> session;
+		if (!view)
+			error = "the plug-in has no editor";
+		else
+			session = QXHost::EditorSession::open (view, loop, options.window, &error);
+		if (session && !session->waitForFirstPaint ())
+			error = "the editor's window never appeared";
+		else if (session)
+		{
+			const bool automatic = !options.clicks.empty () || !options.screenshot.empty () || !options.printed.empty ();
+			if (automatic)
+				drive (*session, options, *plugin, error);
+			else
+				session->serveUntilClosed ();
+		}
+		if (!error.empty ())
+		{
+			std::cerr << "qxhost editor: " << error << "\n";
+			result = kExitFailure;
+		}
+	}
+	plugin->controller ()->setComponentHandler (nullptr);
+	return result;
+}
+
+} // namespace
+
+const Command editorCommand {
+    "editor",
+    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
+    "         [--click X,Y]... [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
+    "opens the editor in an X11 window until it is closed; with --click (real pointer clicks at window\n"
+    "      points), --screenshot or --print-param it does those after the first paint and exits",
+    runEditor};
+
+} // namespace qxhost
