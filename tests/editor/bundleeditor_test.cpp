@@ -144,6 +144,26 @@ TEST_F (BundleEditor, APressBesideAHandleCentresItUnderThePointer)
 	}
 }
 
+// The wheel's edit gesture is closed by a toolkit timer, which must run on the host's run loop.
+TEST_F (BundleEditor, AWheelGestureEndsOnTheHostsTimer)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	const auto point = geometry->besideHandle (0.5f, 30.);
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y), 4);
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.size () >= 2; }));
+	EXPECT_EQ (handler.calls[0], "begin 16");
+	EXPECT_EQ (handler.calls[1], "perform 16");
+	EXPECT_GT (controller ()->getParamNormalized (kBand630Hz), 0.5);
+	EXPECT_GE (session->runLoop ().getNbTimers (), 1u);
+
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.back () == "end 16"; }));
+	EXPECT_EQ (session->runLoop ().getNbTimers (), 0u);
+}
+
 TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 {
 	openEditor ();
