@@ -41,8 +41,8 @@ bool PluginInstance::build (std::string& error)
 		return false;
 	}
 
-	hostContext = owned (static_cast<FUnknown*> (new HostApplication));
-	if (processorComponent->initialize (hostContext) != kResultOk)
+	hostContext = std::make_unique<HostApplication> ();
+	if (processorComponent->initialize (hostContext.get ()) != kResultOk)
 	{
 		error = "the audio effect refused to initialise";
 		return false;
@@ -61,7 +61,7 @@ bool PluginInstance::build (std::string& error)
 		error = "the factory cannot create the controller the audio effect names";
 		return false;
 	}
-	if (editController->initialize (hostContext) != kResultOk)
+	if (editController->initialize (hostContext.get ()) != kResultOk)
 	{
 		error = "the controller refused to initialise";
 		return false;
@@ -100,7 +100,7 @@ PluginInstance::~PluginInstance ()
 	editController = nullptr;
 	audioProcessor = nullptr;
 	processorComponent = nullptr;
-	hostContext = nullptr;
+	hostContext.reset ();
 }
 
 bool PluginInstance::setup (double sampleRate, int32 maxBlock, int32 sampleSize,

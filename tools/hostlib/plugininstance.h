@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+namespace Steinberg {
+namespace Vst {
+class HostApplication;
+}
+} // namespace Steinberg
+
 namespace qxhost {
 
 struct ParameterDescription
@@ -78,7 +84,8 @@ private:
 	                                 Steinberg::Vst::IParameterChanges* changes);
 
 	std::shared_ptr<HostModule> hostModule;
-	Steinberg::IPtr<Steinberg::FUnknown> hostContext;
+	// The SDK's host context counts no references: it is owned here and outlives both components.
+	std::unique_ptr<Steinberg::Vst::HostApplication> hostContext;
 	Steinberg::IPtr<Steinberg::Vst::IComponent> processorComponent;
 	Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> audioProcessor;
 	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
