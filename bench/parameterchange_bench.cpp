@@ -80,37 +80,33 @@ void updateAlone (benchmark::State& state, QXKernel kernel, Change change)
 	Rig plain (QXKernel::Plain, variants[0], 64);
 	Rig fast (kernel, variants[0], 64);
 	PlugSettings plainSettings = variants[0], fastSettings = variants[0];
-	const double callsPerIteration = change == Change::OneByOne ? 33. : 1.;
+	// Enough calls per timed stretch to keep the clock's own cost out of the figure.
+	const int rounds = change == Change::OneByOne ? 2 : 64;
+	const double callsPerIteration = rounds * (change == Change::OneByOne ? 33. : 1.);
 	int flip = 0;
-	auto update = [&] (QXEqualiser& engine, PlugSettings& settings) {
+	auto update = [&] (QXEqualiser& engine, PlugSettings& settings, const PlugSettings& target) {
 		switch (change)
 		{
-			case Change::None: engine.updateFilters (settings, false); break;
-			case Change::OneBand:
-				settings.bands[17] = variants[flip].bands[17];
-				engine.updateFilters (settings, false);
-				break;
-			case Change::Level:
-				settings.level = variants[flip].level;
-				engine.updateFilters (settings, false);
-				break;
-			case Change::AllAtOnce:
-				settings = variants[flip];
-				engine.updateFilters (settings, false);
-				break;
-			case Change::OneByOne: applyOneByOne (engine, settings, variants[flip]); break;
+			case Change::None: break;
+			case Change::OneBand: settings.bands[17] = target.bands[17]; break;
+			case Change::Level: settings.level = target.level; break;
+			case Change::AllAtOnce: settings = target; break;
+			case Change::OneByOne: applyOneByOne (engine, settings, target); return;
 		}
+		engine.updateFilters (settings, false);
 	};
 	SideBySide timing;
 	for (auto _ : state)
 	{
-		flip ^= 1;
 		auto start = Clock::now ();
-		update (plain.engine, plainSettings);
+		for (int r = 0; r < rounds; ++r)
+			update (plain.engine, plainSettings, variants[(flip + r) & 1]);
 		timing.plainSeconds += secondsSince (start);
 		start = Clock::now ();
-		update (fast.engine, fastSettings);
+		for (int r = 0; r < rounds; ++r)
+			update (fast.engine, fastSettings, variants[(flip + r) & 1]);
 		timing.fastSeconds += secondsSince (start);
+		flip ^= rounds & 1;
 		benchmark::DoNotOptimize (fast.engine.b0);
 	}
 	timing.report (state, callsPerIteration, false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -91,42 +92,21 @@ void QXEqualiser::deactivate ()
 
 void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothing)
 {
+	// The processor calls this once per changed parameter, so most calls find one band changed:
+	// only bands whose normalised value differs (bit for bit) from the last call are looked at,
+	// unless the sample rate moved. The plain kernel redoes every band, as a reference.
 	const bool designAll = kernel == QXKernel::Plain;
-	const double nyquist = 0.5 * sampleRate;
+	const bool everyBand = designAll || !(sampleRate == bandsRate);
 	for (int band = 0; band < kNumBands; ++band)
 	{
-		const double normalised = QXBands::limitNormalised (settings.bands[band], QXBands::kBandDefault);
-		const double gain = QXBands::kCentreHz[band] >= nyquist ? 0. : QXBands::bandGainDb (normalised);
-		if (!(gain == bandGainDb[band]))
-			layoutStale = true;
-		bandGainDb[band] = gain;
+		const double value = settings.bands[band];
+		if (!everyBand && !bandStale[band] && std::memcmp (&value, &bandsSeen[band], sizeof value) == 0)
+			continue;
+		bandsSeen[band] = value;
+		bandStale[band] = false;
+		updateBand (band, value, designAll);
 	}
-
-	for (int band = 0; band < kNumBands; ++band)
-	{
-		if (!isBandActive (band))
-			continue;
-		if (!designAll && designedGainDb[band] == bandGainDb[band] && designedRate[band] == sampleRate)
-		{
-			if (!designedValid[band])
-				bandGainDb[band] = 0.;
-			continue;
-		}
-		designedGainDb[band] = bandGainDb[band];
-		designedRate[band] = sampleRate;
-		const int16_t centre = QXBands::kCentreHz[band];
-		const double bandwidth = centre * QXBands::kBandwidthFactor;
-		QXBiquadCoefficients c;
-		designedValid[band] = designPeakingFilter (bandGainDb[band], centre, bandwidth, sampleRate, c);
-		if (!designedValid[band])
-		{
-			// Too small a gain to design: the band is flat, so it is left out.
-			bandGainDb[band] = 0.;
-			continue;
-		}
-		storeCoefficients (band, c);
-		storeCoefficients (band + kNumBands, c);
-	}
+	bandsRate = sampleRate;
 
 	const double level = QXBands::limitNormalised (settings.level, QXBands::kLevelDefault);
 	if (designAll || !(level == levelGainFor))
@@ -138,6 +118,40 @@ void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothi
 		smoothedGain = levelGain;
 }
 
+void QXEqualiser::updateBand (int band, double normalised, bool designAlways)
+{
+	const double nyquist = 0.5 * sampleRate;
+	const double limited = QXBands::limitNormalised (normalised, QXBands::kBandDefault);
+	const double gain = QXBands::kCentreHz[band] >= nyquist ? 0. : QXBands::bandGainDb (limited);
+	if (!(gain == bandGainDb[band]))
+		layoutStale = true;
+	bandGainDb[band] = gain;
+	if (!isBandActive (band))
+		return; // a flat band keeps its coefficients and states
+
+	// A band designed before for this gain and rate already holds what a new design would give.
+	if (!designAlways && designedGainDb[band] == gain && designedRate[band] == sampleRate)
+	{
+		if (!designedValid[band])
+			bandGainDb[band] = 0.;
+		return;
+	}
+	designedGainDb[band] = gain;
+	designedRate[band] = sampleRate;
+	const int16_t centre = QXBands::kCentreHz[band];
+	const double bandwidth = centre * QXBands::kBandwidthFactor;
+	QXBiquadCoefficients c;
+	designedValid[band] = designPeakingFilter (gain, centre, bandwidth, sampleRate, c);
+	if (!designedValid[band])
+	{
+		// Too small a gain to design: the band is flat, so it is left out.
+		bandGainDb[band] = 0.;
+		return;
+	}
+	storeCoefficients (band, c);
+	storeCoefficients (band + kNumBands, c);
+}
+
 void QXEqualiser::designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,
                                     double rate)
 {
@@ -146,7 +160,9 @@ void QXEqualiser::designBandFilter (int32_t filterIndex, double gainDb, int16_t 
 	    !designPeakingFilter (gainDb, centreHz, bandwidthHz, rate, c))
 		return;
 	// The band no longer holds what its last design in updateFilters gave it.
-	designedGainDb[filterIndex % kNumBands] = std::numeric_limits<double>::quiet_NaN ();
+	const int band = filterIndex % kNumBands;
+	designedGainDb[band] = std::numeric_limits<double>::quiet_NaN ();
+	bandStale[band] = true;
 	storeCoefficients (filterIndex, c);
 }
 
@@ -167,6 +183,8 @@ void QXEqualiser::forgetDesigns ()
 	std::fill (std::begin (designedRate), std::end (designedRate), none);
 	std::fill (std::begin (designedValid), std::end (designedValid), false);
 	levelGainFor = none;
+	std::fill (std::begin (bandStale), std::end (bandStale), true);
+	bandsRate = none;
 	layoutStale = true;
 }
 

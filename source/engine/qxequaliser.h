@@ -104,6 +104,7 @@ private:
 	template <typename Sample>
 	void applyLevel (Sample* outLeft, Sample* outRight, int32_t count);
 
+	void updateBand (int band, double normalised, bool designAlways);
 	void storeCoefficients (int32_t filterIndex, const QXBiquadCoefficients& c);
 	void forgetDesigns ();
 	void buildLayout ();
@@ -117,6 +118,11 @@ private:
 	QXKernel kernel {QXKernel::Plain};
 	QXKernelInfo kernelInfo {};
 
+	// The band values of the last updateFilters call and the rate their gains belong to; a band
+	// is stale when something else wrote its coefficients.
+	double bandsSeen[kNumBands] {};
+	bool bandStale[kNumBands] {};
+	double bandsRate;
 	// What each band was last designed for, so that an unchanged band is not designed again.
 	double designedGainDb[kNumBands];
 	double designedRate[kNumBands];

@@ -15,12 +15,14 @@ constexpr double kAntiDenormal = 1e-18;
 constexpr int kCoefRows = 5; // b0, b1, b2, a1, a2
 constexpr int kStateRows = 2; // w1, w2
 
-bool isFinite (double value)
+// 1 for an infinity or a NaN (all exponent bits set), else 0; branch-free, so a check of every
+// state vectorises.
+int nonFinite (double value)
 {
 	uint64_t bits;
 	std::memcpy (&bits, &value, sizeof bits);
 	constexpr uint64_t exponent = 0x7ff0000000000000ull;
-	return (bits & exponent) != exponent;
+	return (bits & exponent) == exponent;
 }
 
 // Where filter lane `lane` of position p lives in a segment of S vectors.
@@ -223,17 +225,17 @@ void QXEqualiser::unpackStates ()
 
 void QXEqualiser::discardNonFiniteState ()
 {
-	bool allFinite = isFinite (smoothedGain);
+	int bad = nonFinite (smoothedGain);
 	for (int f = 0; f < kNumFilters; ++f)
-		allFinite &= isFinite (w1[f]) & isFinite (w2[f]);
-	if (allFinite)
+		bad |= nonFinite (w1[f]) | nonFinite (w2[f]);
+	if (!bad)
 		return;
 	for (int f = 0; f < kNumFilters; ++f)
 	{
-		if (!(isFinite (w1[f]) && isFinite (w2[f])))
+		if (nonFinite (w1[f]) | nonFinite (w2[f]))
 			w1[f] = w2[f] = 0.;
 	}
-	if (!isFinite (smoothedGain))
+	if (nonFinite (smoothedGain))
 		smoothedGain = levelGain;
 }
 

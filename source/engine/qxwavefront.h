@@ -1,6 +1,6 @@
 // The wavefront kernel, written once over a vector type `T` that each instruction set's translation
-// unit supplies (see qxkernel_*.cpp). Include it only there, and give `T` internal linkage: every
-// instantiation then stays inside the translation unit compiled for its instruction set.
+// unit supplies (see qxkernel_*.cpp). Include it only there. Everything here has internal linkage,
+// so no function compiled for one instruction set can stand in for another's at link time.
 //
 // `T` provides: V (a vector of kLanes doubles), M (a lane mask), kLanes, kMaxVectors, and
 // load/store (aligned), zero, set1, add, sub, mul, between (t >= first && t <= last per lane),
@@ -22,6 +22,7 @@
 namespace Steinberg {
 namespace Vst {
 namespace QXWavefront {
+namespace {
 
 constexpr double kAntiDenormal = 1e-18;
 
@@ -185,6 +186,7 @@ void run (const QXSegment& segment, double* left, double* right, int32_t count)
 	}
 }
 
+} // namespace
 } // namespace QXWavefront
 } // namespace Vst
 } // namespace Steinberg
