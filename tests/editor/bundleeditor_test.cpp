@@ -4,6 +4,7 @@
 #include "bandslider.h"
 #include "editorsession.h"
 #include "fakeinput.h"
+#include "graphicscaches.h"
 #include "hostmodule.h"
 #include "plugininstance.h"
 #include "realx.h"
@@ -214,6 +215,8 @@ TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 		view = nullptr;
 	}
 #ifdef QX_LEAK_CHECK
+	geometry.reset ();
+	QXHost::releaseGraphicsCaches (); // no editor is open: only real leaks remain
 	EXPECT_EQ (__lsan_do_recoverable_leak_check (), 0) << "LeakSanitizer found leaks (see its report above)";
 #endif
 }

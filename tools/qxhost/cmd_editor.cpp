@@ -8,6 +8,7 @@
 #include "edithandler.h"
 #include "editorsession.h"
 #include "fakeinput.h"
+#include "graphicscaches.h"
 #include "plugininstance.h"
 #include "pollloop.h"
 #include "settings.h"
@@ -212,6 +213,10 @@ int runEditor (const std::vector<std::string>& argv)
 		}
 	}
 	plugin->controller ()->setComponentHandler (nullptr);
+	plugin.reset ();
+	module.reset ();
+	// The editor and its fonts are gone: a leak checker at exit sees only real leaks.
+	QXHost::releaseGraphicsCaches ();
 	return result;
 }
 
