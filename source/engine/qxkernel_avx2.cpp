@@ -17,8 +17,8 @@ struct Avx2
 	static constexpr int kLanes = 4;
 	static constexpr int kMaxVectors = 4;
 
-	static V load (const double* p) { return _mm256_load_pd (p); }
-	static void store (double* p, V v) { _mm256_store_pd (p, v); }
+	static V load (const double* p) { return _mm256_loadu_pd (p); }
+	static void store (double* p, V v) { _mm256_storeu_pd (p, v); }
 	static V zero () { return _mm256_setzero_pd (); }
 	static V set1 (double x) { return _mm256_set1_pd (x); }
 	static V add (V a, V b) { return _mm256_add_pd (a, b); }

@@ -18,8 +18,8 @@ struct Avx512
 	static constexpr int kLanes = 8;
 	static constexpr int kMaxVectors = 8;
 
-	static V load (const double* p) { return _mm512_load_pd (p); }
-	static void store (double* p, V v) { _mm512_store_pd (p, v); }
+	static V load (const double* p) { return _mm512_loadu_pd (p); }
+	static void store (double* p, V v) { _mm512_storeu_pd (p, v); }
 	static V zero () { return _mm512_setzero_pd (); }
 	static V set1 (double x) { return _mm512_set1_pd (x); }
 	static V add (V a, V b) { return _mm512_add_pd (a, b); }

@@ -17,8 +17,8 @@ struct Sse2
 	// Three vectors of state each; more spill the sixteen registers.
 	static constexpr int kMaxVectors = 4;
 
-	static V load (const double* p) { return _mm_load_pd (p); }
-	static void store (double* p, V v) { _mm_store_pd (p, v); }
+	static V load (const double* p) { return _mm_loadu_pd (p); }
+	static void store (double* p, V v) { _mm_storeu_pd (p, v); }
 	static V zero () { return _mm_setzero_pd (); }
 	static V set1 (double x) { return _mm_set1_pd (x); }
 	static V add (V a, V b) { return _mm_add_pd (a, b); }

@@ -3,7 +3,7 @@
 // so no function compiled for one instruction set can stand in for another's at link time.
 //
 // `T` provides: V (a vector of kLanes doubles), M (a lane mask), kLanes, kMaxVectors, and
-// load/store (aligned), zero, set1, add, sub, mul, between (t >= first && t <= last per lane),
+// load/store (any alignment), zero, set1, add, sub, mul, between (t >= first && t <= last per lane),
 // select (mask ? a : b per lane) and shiftIn (lanes 0, 1 from two doubles, lanes 2.. from lanes
 // 0.. of a vector).
 //
