@@ -8,3 +8,9 @@ if(QX_SANITIZE)
   add_compile_options(${_qx_san_flags})
   add_link_options(-fsanitize=${QX_SANITIZE})
 endif()
+
+# Fuzzing: every object carries libFuzzer's coverage instrumentation; only the fuzz targets link
+# its driver (tests/fuzz).
+if(QX_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

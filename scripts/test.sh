@@ -30,9 +30,11 @@ qx_build "$QX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=t
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$QX_ROOT/build/tsan" -L concurrency
 
 if [ -f "$QX_ROOT/tests/fuzz/CMakeLists.txt" ]; then
-  echo "==> Fuzzing (libFuzzer)"
-  qx_build "$QX_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DQX_BUILD_FUZZ=ON -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF \
-    -DQX_BUILD_TOOLS=OFF
+  echo "==> Fuzzing (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)"
+  # Only the fuzz targets and what they link are built here.
+  cmake -S "$QX_ROOT" -B "$QX_ROOT/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQX_SANITIZE=address,undefined \
+    -DQX_BUILD_FUZZ=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF -DQX_BUILD_TOOLS=OFF
+  cmake --build "$QX_ROOT/build/fuzz" --target qx_fuzz -j "$QX_JOBS"
   run_ctest "$QX_ROOT/build/fuzz" -L fuzz
 fi

@@ -19,6 +19,9 @@ namespace {
 // hosts stay far below the limit.
 constexpr double kMaxSampleRate = 1e7;
 
+// Largest work buffer per channel; blocks announced longer are equalised in pieces of this size.
+constexpr int32 kMaxWorkSamples = 1 << 16;
+
 bool isUsableSampleRate (double rate) { return rate > 0. && rate <= kMaxSampleRate; }
 
 bool isTwoSpeakers (SpeakerArrangement arrangement)
@@ -97,11 +100,17 @@ tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize
 
 tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
 {
+	// While active the audio thread uses the rate and the buffers' size: a host that sets up then
+	// (which VST 3 does not allow) is refused and changes nothing.
+	if (active)
+		return kResultFalse;
 	// A rate the filters cannot be designed for refuses the whole set-up: the engine keeps the
 	// filters, rate and block size of the last valid one, the base its stored setup.
 	if (!isUsableSampleRate (setup.sampleRate))
 		return kInvalidArgument;
-	engine.setProcessing (setup.sampleRate, setup.maxSamplesPerBlock);
+	// The engine equalises longer blocks in pieces, so a huge announced maximum need not make
+	// activation allocate (and zero) gigabytes.
+	engine.setProcessing (setup.sampleRate, std::min (setup.maxSamplesPerBlock, kMaxWorkSamples));
 	return AudioEffect::setupProcessing (setup);
 }
 

@@ -102,6 +102,36 @@ IPtr<MemoryStream> streamOf (const PlugSettings& settings)
 	return stream;
 }
 
+// One block of `count` samples with `values` as parameter changes through a processor fresh from
+// activation with default settings, expected to equal the scalar transcription at `rate` whose
+// settings follow the same values (or are `expected`, when given).
+void expectTranscription (PlugProcessor& processor, double rate,
+                          const std::vector<std::pair<ParamID, ParamValue>>& values, int32 count,
+                          const PlugSettings* expected = nullptr)
+{
+	TestChanges changes;
+	qxtest::ScalarReference reference (rate);
+	for (const auto& [id, value] : values)
+	{
+		changes.set (id, value);
+		if (id == 0)
+			reference.settings.level = value;
+		else if (id <= 31)
+			reference.settings.bands[id - 1] = value;
+	}
+	if (expected)
+		reference.settings = *expected;
+	reference.updateFilters (false);
+
+	Block<float> block (count);
+	block.data.inputParameterChanges = &changes;
+	processor.process (block.data);
+	std::vector<float> expectL (count), expectR (count);
+	reference.process (block.inL.data (), block.inR.data (), expectL.data (), expectR.data (), count);
+	EXPECT_EQ (block.outL, expectL);
+	EXPECT_EQ (block.outR, expectR);
+}
+
 TEST (ProcessorSetup, InitialisesStereoBusesOnce)
 {
 	auto processor = owned (new PlugProcessor);
@@ -168,21 +198,37 @@ TEST (ProcessorSetup, UnusableSampleRateKeepsTheLastValidSetup)
 		processor->setActive (true);
 
 		// Filters and smoother are those of 48 kHz.
-		qxtest::ScalarReference reference (48000.);
-		TestChanges changes;
-		changes.set (0, 0.9).set (31, 0.).set (12, 1.);
-		reference.settings.level = 0.9;
-		reference.settings.bands[30] = 0.;
-		reference.settings.bands[11] = 1.;
-		reference.updateFilters (false);
-		Block<float> block (64);
-		block.data.inputParameterChanges = &changes;
-		processor->process (block.data);
-		std::vector<float> expectL (64), expectR (64);
-		reference.process (block.inL.data (), block.inR.data (), expectL.data (), expectR.data (), 64);
-		EXPECT_EQ (block.outL, expectL) << rate;
-		EXPECT_EQ (block.outR, expectR) << rate;
+		SCOPED_TRACE (rate);
+		expectTranscription (*processor, 48000., {{0, 0.9}, {31, 0.}, {12, 1.}}, 64);
 	}
+}
+
+TEST (ProcessorSetup, SetUpWhileActiveIsRefused)
+{
+	auto processor = makeProcessor (44100., 64);
+	for (int32 maxBlock : {-1, 0, 16, 4096})
+	{
+		ProcessSetup late {kRealtime, kSample64, maxBlock, 96000.};
+		EXPECT_EQ (processor->setupProcessing (late), kResultFalse) << maxBlock;
+		EXPECT_EQ (processor->equaliser ().maxBlockSize, 64) << maxBlock;
+		EXPECT_EQ (processor->equaliser ().sampleRate, 44100.) << maxBlock;
+	}
+
+	expectTranscription (*processor, 44100., {{20, 0.}}, 300);
+
+	processor->setActive (false);
+	ProcessSetup next {kRealtime, kSample32, 128, 96000.};
+	EXPECT_EQ (processor->setupProcessing (next), kResultOk);
+	EXPECT_EQ (processor->equaliser ().sampleRate, 96000.);
+}
+
+TEST (ProcessorSetup, HugeAnnouncedBlockIsEqualisedInPiecesOfABoundedBuffer)
+{
+	auto processor = makeProcessor (44100., std::numeric_limits<int32>::max (), kSample32, false);
+	ASSERT_LE (processor->equaliser ().maxBlockSize, 1 << 16); // checked before anything is allocated
+	ASSERT_EQ (processor->setActive (true), kResultOk);
+
+	expectTranscription (*processor, 44100., {{2, 0.9}, {29, 0.2}}, (1 << 16) * 2 + 17);
 }
 
 TEST (ProcessorParameters, LastPointOfEachQueueApplies)
@@ -212,6 +258,23 @@ TEST (ProcessorParameters, LastPointOfEachQueueApplies)
 	EXPECT_TRUE (processor->currentSettings ().bypass);
 }
 
+TEST (ProcessorParameters, OutOfRangeValuesAreKeptAsReceivedAndLimitedInTheOutput)
+{
+	auto processor = makeProcessor ();
+	// Equalised as level 1 (+12 dB), band 4 at its default and band 9 at -12 dB.
+	PlugSettings limited;
+	limited.level = 1.;
+	limited.bands[8] = 0.;
+	expectTranscription (*processor, 48000., {{0, 2.}, {4, std::nan ("")}, {9, -3.}, {32, std::nan ("")}}, 128,
+	                     &limited);
+
+	const PlugSettings saved = stateOf (*processor);
+	EXPECT_EQ (saved.level, 2.);
+	EXPECT_TRUE (std::isnan (saved.bands[3]));
+	EXPECT_EQ (saved.bands[8], -3.);
+	EXPECT_FALSE (saved.bypass);
+}
+
 TEST (ProcessorParameters, ApplyInCallsWithoutAudio)
 {
 	auto processor = makeProcessor ();
@@ -231,6 +294,47 @@ TEST (ProcessorParameters, ApplyInCallsWithoutAudio)
 	processor->process (block.data);
 	EXPECT_EQ (processor->currentSettings ().bands[1], 0.75);
 	EXPECT_EQ (block.outL, before);
+}
+
+TEST (ProcessorRobustness, MalformedBusesAreNeverFollowed)
+{
+	// Each case damages one part of a well-formed stereo call; the processor must neither crash
+	// nor write anywhere but into the output channels it was given (ASan checks the reads).
+	using Damage = void (*) (Block<float>&);
+	const Damage cases[] = {
+	    [] (Block<float>& b) { b.data.inputs = nullptr; },
+	    [] (Block<float>& b) { b.data.outputs = nullptr; },
+	    [] (Block<float>& b) { b.data.numInputs = -1; },
+	    [] (Block<float>& b) { b.data.numSamples = -5; },
+	    [] (Block<float>& b) { b.input.numChannels = 1; },
+	    [] (Block<float>& b) { b.output.numChannels = 0; },
+	    [] (Block<float>& b) { b.input.numChannels = -2; },
+	    [] (Block<float>& b) { b.input.channelBuffers32 = nullptr; },
+	    [] (Block<float>& b) { b.output.channelBuffers32 = nullptr; },
+	    [] (Block<float>& b) { b.ins[1] = nullptr; },
+	    [] (Block<float>& b) { b.outs[0] = nullptr; },
+	    [] (Block<float>& b) { b.ins[1] = nullptr, b.input.silenceFlags = 3; },
+	    [] (Block<float>& b) { b.outs[1] = nullptr, b.input.silenceFlags = 3; },
+	    [] (Block<float>& b) { b.input.numChannels = 1, b.input.silenceFlags = 1; },
+	};
+	auto processor = makeProcessor ();
+	TestChanges changes;
+	changes.set (7, 0.8);
+	for (size_t i = 0; i < std::size (cases); ++i)
+	{
+		Block<float> block (64);
+		block.data.inputParameterChanges = &changes;
+		cases[i] (block);
+		EXPECT_EQ (processor->process (block.data), kResultOk) << "case " << i;
+	}
+
+	// Mono in, stereo out: the one channel passes unchanged, the other output is left alone.
+	Block<float> mono (64);
+	mono.input.numChannels = 1;
+	const std::vector<float> rightBefore = mono.outR;
+	processor->process (mono.data);
+	EXPECT_EQ (mono.outL, mono.inL);
+	EXPECT_EQ (mono.outR, rightBefore);
 }
 
 TEST (ProcessorAudio, MatchesTheTranscriptionIncludingLongBlocks)

@@ -12,7 +12,7 @@ namespace qxtest {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-class TestQueue : public IParamValueQueue
+class TestQueue final : public IParamValueQueue
 {
 public:
 	TestQueue (ParamID parameter, std::vector<std::pair<int32, ParamValue>> values, bool canRead = true)
@@ -42,7 +42,7 @@ private:
 	bool readable;
 };
 
-class TestChanges : public IParameterChanges
+class TestChanges final : public IParameterChanges
 {
 public:
 	TestChanges& add (ParamID id, std::vector<std::pair<int32, ParamValue>> points, bool readable = true)
