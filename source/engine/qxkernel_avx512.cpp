@@ -1,6 +1,5 @@
-// The wavefront kernel for AVX-512: four bands per 512-bit vector, up to eight vectors of state in
-// registers. Compiled with -mavx512f and called only when the processor has it; no multiply-add is
-// fused.
+// The wavefront kernel for AVX-512: four bands per 512-bit vector. Compiled with -mavx512f and
+// called only when the processor has it; no multiply-add is fused.
 #include "source/engine/qxkernelentries.h"
 #include "source/engine/qxwavefront.h"
 
@@ -16,7 +15,9 @@ struct Avx512
 	using V = __m512d;
 	using M = __mmask8;
 	static constexpr int kLanes = 8;
-	static constexpr int kMaxVectors = 8;
+	// Sixteen bands a segment: as fast per sample as more, with half the steps a block spends
+	// filling and draining the wavefront (which counts in short blocks), and all state in registers.
+	static constexpr int kMaxVectors = 4;
 
 	static V load (const double* p) { return _mm512_loadu_pd (p); }
 	static void store (double* p, V v) { _mm512_storeu_pd (p, v); }

@@ -75,7 +75,7 @@ public:
 		const int32_t steps = count + outLag;
 		int32_t t = 0;
 		// Head: some bands have not reached sample 0 yet.
-		for (; t < outLag && t < steps; ++t)
+		for (; t < outLag; ++t)
 			step<true> (t);
 		// Body: every band is inside the block.
 		for (; t < count; ++t)
