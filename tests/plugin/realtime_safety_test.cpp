@@ -1,0 +1,114 @@
+// `process` on the audio thread allocates nothing, frees nothing and takes no lock, on every path:
+// equalising in 32 and 64 bits, in place, in pieces, parameter changes, bypass, silence, calls
+// without audio, an inactive processor and a state handed over from the main thread.
+#include "source/plugprocessor.h"
+#include "tests/plugin/realtimeprobe.h"
+#include "tests/support/parameterchanges.h"
+#include "tests/support/processorrig.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using namespace qxtest;
+
+// Runs one call on the audio thread and expects it to have done nothing that is not real-time safe.
+void expectRealTimeSafe (PlugProcessor& processor, ProcessData& data, const char* what)
+{
+	qxrt::resetCounts ();
+	tresult result = kResultFalse;
+	{
+		qxrt::AudioThreadScope audio;
+		result = processor.process (data);
+	}
+	const qxrt::Counts c = qxrt::counts ();
+	EXPECT_EQ (result, kResultOk) << what;
+	EXPECT_TRUE (c.none ()) << what << ": " << c.allocations << " allocations, " << c.frees << " frees, "
+	                        << c.locks << " locks";
+}
+
+TEST (RealTimeProbe, CountsAllocationsFreesAndLocksOnTheAudioThreadOnly)
+{
+	// Called through volatile pointers so that the compiler cannot drop the pairs.
+	void* (*volatile allocate) (std::size_t) = &::operator new;
+	void (*volatile release) (void*) = &::operator delete;
+	std::mutex mutex;
+
+	qxrt::resetCounts ();
+	release (allocate (16));
+	mutex.lock ();
+	mutex.unlock ();
+	EXPECT_TRUE (qxrt::counts ().none ());
+
+	{
+		qxrt::AudioThreadScope audio;
+		release (allocate (16));
+		mutex.lock ();
+		mutex.unlock ();
+	}
+	const qxrt::Counts c = qxrt::counts ();
+	EXPECT_EQ (c.allocations, 1u);
+	EXPECT_EQ (c.frees, 1u);
+	if (qxrt::countsLocks ())
+	{
+		EXPECT_EQ (c.locks, 1u);
+	}
+}
+
+TEST (RealTimeSafety, EveryPathOfProcess)
+{
+	auto processor = makeProcessor (48000., 128);
+
+	TestChanges everything;
+	for (ParamID id = 0; id <= 31; ++id)
+		everything.add (id, {{0, 0.1}, {17, 0.2 + id / 64.}, {90, 0.3 + id / 50.}});
+	everything.add (77, {{0, 0.5}}).add (5, {{0, 0.9}}, false).add (32, {{0, 0.}});
+	Block<float> block (128);
+	block.data.inputParameterChanges = &everything;
+	expectRealTimeSafe (*processor, block.data, "all parameters changed");
+
+	Block<float> plain (128);
+	expectRealTimeSafe (*processor, plain.data, "equalise, 32 bit");
+	Block<float> inPlace (128, true);
+	expectRealTimeSafe (*processor, inPlace.data, "equalise in place");
+	Block<float> longer (1000);
+	expectRealTimeSafe (*processor, longer.data, "block longer than announced");
+	Block<double> wide (128);
+	expectRealTimeSafe (*processor, wide.data, "equalise, 64 bit");
+
+	Block<float> silent (128);
+	silent.input.silenceFlags = 3;
+	expectRealTimeSafe (*processor, silent.data, "silent input");
+
+	TestChanges bypassOn;
+	bypassOn.set (32, 1.);
+	Block<float> bypassed (128);
+	bypassed.data.inputParameterChanges = &bypassOn;
+	expectRealTimeSafe (*processor, bypassed.data, "bypass switched on");
+	Block<float> stillBypassed (128);
+	expectRealTimeSafe (*processor, stillBypassed.data, "bypassed");
+
+	Block<float> noAudio (128);
+	noAudio.data.numInputs = 0;
+	noAudio.data.inputParameterChanges = &everything;
+	expectRealTimeSafe (*processor, noAudio.data, "parameter changes without audio");
+
+	// A state set on the main thread is taken over by the next block.
+	PlugSettings state;
+	state.bands.fill (0.8);
+	ASSERT_EQ (processor->setState (streamOf (state)), kResultOk);
+	Block<float> handedOver (128);
+	expectRealTimeSafe (*processor, handedOver.data, "state handed over");
+	stateOf (*processor); // main thread reads the audio thread's settings back
+	Block<float> afterSave (128);
+	afterSave.data.inputParameterChanges = &bypassOn;
+	expectRealTimeSafe (*processor, afterSave.data, "changes after a save");
+
+	processor->setActive (false);
+	Block<float> inactive (128);
+	expectRealTimeSafe (*processor, inactive.data, "inactive processor");
+}
+
+} // namespace
