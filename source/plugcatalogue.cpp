@@ -18,9 +18,9 @@ namespace {
 
 constexpr int32 kAutomate = ParameterInfo::kCanAutomate;
 
-std::array<ParameterSpec, kNumParameters> buildTable ()
+std::array<Entry, kNumParameters> buildTable ()
 {
-	std::array<ParameterSpec, kNumParameters> table {};
+	std::array<Entry, kNumParameters> table {};
 	table[kLevelId] = {kLevelId, "Level", "dB", Kind::range, QXBands::kLevelMinDb, QXBands::kLevelMaxDb,
 	                   0., 0.75, 0, kAutomate, 2};
 	for (ParamID id = kFirstBandId; id <= kLastBandId; ++id)
@@ -31,29 +31,29 @@ std::array<ParameterSpec, kNumParameters> buildTable ()
 	return table;
 }
 
-const std::array<ParameterSpec, kNumParameters> kTable = buildTable ();
+const std::array<Entry, kNumParameters> kTable = buildTable ();
 
 } // namespace
 
-const ParameterSpec* find (ParamID id)
+const Entry* find (ParamID id)
 {
 	return id < static_cast<ParamID> (kNumParameters) ? &kTable[id] : nullptr;
 }
 
 double toPlain (ParamID id, double normalised)
 {
-	const ParameterSpec* spec = find (id);
-	if (!spec)
+	const Entry* entry = find (id);
+	if (!entry)
 		return 0.;
-	return spec->plainMin + (spec->plainMax - spec->plainMin) * normalised;
+	return entry->plainMin + (entry->plainMax - entry->plainMin) * normalised;
 }
 
 double toNormalised (ParamID id, double plain)
 {
-	const ParameterSpec* spec = find (id);
-	if (!spec)
+	const Entry* entry = find (id);
+	if (!entry)
 		return 0.;
-	return (plain - spec->plainMin) / (spec->plainMax - spec->plainMin);
+	return (plain - entry->plainMin) / (entry->plainMax - entry->plainMin);
 }
 
 } // namespace Catalogue

@@ -21,7 +21,7 @@ enum class Kind
 	toggle,  // the SDK's two-state parameter
 };
 
-struct ParameterSpec
+struct Entry
 {
 	ParamID id;
 	const char* title;
@@ -40,7 +40,7 @@ struct ParameterSpec
 extern const char* const kBandTitles[QXBands::kNumBands];
 
 // The description of parameter `id` (0 to 32); null for any other ID.
-const ParameterSpec* find (ParamID id);
+const Entry* find (ParamID id);
 
 // Plain value (dB, or 0/1 for the bypass) from a normalised value, and back.
 double toPlain (ParamID id, double normalised);

@@ -36,20 +36,20 @@ tresult PLUGIN_API PlugController::initialize (FUnknown* context)
 
 	for (ParamID id = 0; id < static_cast<ParamID> (Catalogue::kNumParameters); ++id)
 	{
-		const Catalogue::ParameterSpec& spec = *Catalogue::find (id);
-		const Utf16Text title (spec.title);
-		const Utf16Text units (spec.units);
-		if (spec.kind == Catalogue::Kind::range)
+		const Catalogue::Entry& entry = *Catalogue::find (id);
+		const Utf16Text title (entry.title);
+		const Utf16Text units (entry.units);
+		if (entry.kind == Catalogue::Kind::range)
 		{
-			auto* parameter = new QXRangeParameter (title.text, spec.id, units.text, spec.plainMin, spec.plainMax,
-			                                        spec.defaultPlain, spec.flags);
-			parameter->setPrecision (spec.precision);
+			auto* parameter = new QXRangeParameter (title.text, entry.id, units.text, entry.plainMin, entry.plainMax,
+			                                        entry.defaultPlain, entry.flags);
+			parameter->setPrecision (entry.precision);
 			parameters.addParameter (parameter);
 		}
 		else
 		{
-			parameters.addParameter (title.text, nullptr, spec.stepCount, spec.defaultNormalised, spec.flags,
-			                         spec.id, kRootUnitId, nullptr);
+			parameters.addParameter (title.text, nullptr, entry.stepCount, entry.defaultNormalised, entry.flags,
+			                         entry.id, kRootUnitId, nullptr);
 		}
 	}
 	return kResultOk;
