@@ -1,5 +1,6 @@
 #include "bench/enginebenchrig.h"
 
+#include <algorithm>
 #include <random>
 
 namespace qxbench {
@@ -62,11 +63,19 @@ void Rig::processBlock ()
 template void Rig::processBlock<float> ();
 template void Rig::processBlock<double> ();
 
-void SideBySide::report (benchmark::State& state, double unitsPerIteration, bool unitsAreSamples) const
+double Stretches::median () const
 {
-	const double units = unitsPerIteration * static_cast<double> (state.iterations ());
-	const double plainNs = plainSeconds * 1e9 / units;
-	const double fastNs = fastSeconds * 1e9 / units;
+	if (times.empty ())
+		return 0.;
+	std::vector<double> sorted = times;
+	std::nth_element (sorted.begin (), sorted.begin () + sorted.size () / 2, sorted.end ());
+	return sorted[sorted.size () / 2];
+}
+
+void SideBySide::report (benchmark::State& state, double unitsPerStretch, bool unitsAreSamples) const
+{
+	const double plainNs = plain.median () * 1e9 / unitsPerStretch;
+	const double fastNs = fast.median () * 1e9 / unitsPerStretch;
 	state.counters["plain_ns"] = plainNs;
 	state.counters["new_ns"] = fastNs;
 	state.counters["speedup"] = plainNs / fastNs;

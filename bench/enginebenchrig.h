@@ -54,16 +54,28 @@ inline double secondsSince (Clock::time_point start)
 	return std::chrono::duration<double> (Clock::now () - start).count ();
 }
 
-// Accumulates the time of the plain engine and of the vector engine over a benchmark's iterations
-// (the two alternate, so that load from elsewhere falls on both alike) and reports them per unit.
+// Times of timed stretches, reduced to their median: robust against the stretches that another
+// process on the machine interrupts.
+class Stretches
+{
+public:
+	void add (double seconds) { times.push_back (seconds); }
+	double median () const;
+
+private:
+	std::vector<double> times;
+};
+
+// The plain engine and the vector engine timed over the same stretches of work, alternating, so
+// that load from elsewhere falls on both alike.
 struct SideBySide
 {
-	double plainSeconds {0.};
-	double fastSeconds {0.};
+	Stretches plain;
+	Stretches fast;
 
 	// Counters: plain and vector time per unit in ns, their ratio, and (for audio) the multiple of
 	// real time at 48 kHz.
-	void report (benchmark::State& state, double unitsPerIteration, bool unitsAreSamples) const;
+	void report (benchmark::State& state, double unitsPerStretch, bool unitsAreSamples) const;
 };
 
 } // namespace qxbench

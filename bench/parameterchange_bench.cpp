@@ -33,35 +33,35 @@ void changingBlock (benchmark::State& state, QXKernel kernel)
 	Rig plain (QXKernel::Plain, variants[0], kBlock);
 	Rig fast (kernel, variants[0], kBlock);
 	PlugSettings plainSettings = variants[0], fastSettings = variants[0];
-	double seconds[4] {}; // plain steady, plain changing, new steady, new changing
+	Stretches plainSteady, plainChange, fastSteady, fastChange;
 	int flip = 0;
-	auto timed = [] (double& total, auto&& work) {
+	auto timed = [] (Stretches& stretches, auto&& work) {
 		const auto start = Clock::now ();
 		work ();
-		total += secondsSince (start);
+		stretches.add (secondsSince (start));
 	};
 	for (auto _ : state)
 	{
 		flip ^= 1;
-		timed (seconds[0], [&] { plain.processBlock<float> (); });
-		timed (seconds[1], [&] {
+		timed (plainSteady, [&] { plain.processBlock<float> (); });
+		timed (plainChange, [&] {
 			applyOneByOne (plain.engine, plainSettings, variants[flip]);
 			plain.processBlock<float> ();
 		});
-		timed (seconds[2], [&] { fast.processBlock<float> (); });
-		timed (seconds[3], [&] {
+		timed (fastSteady, [&] { fast.processBlock<float> (); });
+		timed (fastChange, [&] {
 			applyOneByOne (fast.engine, fastSettings, variants[flip]);
 			fast.processBlock<float> ();
 		});
 	}
-	const double perBlockUs = 1e6 / static_cast<double> (state.iterations ());
-	state.counters["plain_steady_us"] = seconds[0] * perBlockUs;
-	state.counters["plain_change_us"] = seconds[1] * perBlockUs;
-	state.counters["plain_cost"] = seconds[1] / seconds[0];
-	state.counters["new_steady_us"] = seconds[2] * perBlockUs;
-	state.counters["new_change_us"] = seconds[3] * perBlockUs;
-	state.counters["new_cost"] = seconds[3] / seconds[2];
-	state.counters["speedup_change"] = seconds[1] / seconds[3];
+	const double us = 1e6;
+	state.counters["plain_steady_us"] = plainSteady.median () * us;
+	state.counters["plain_change_us"] = plainChange.median () * us;
+	state.counters["plain_cost"] = plainChange.median () / plainSteady.median ();
+	state.counters["new_steady_us"] = fastSteady.median () * us;
+	state.counters["new_change_us"] = fastChange.median () * us;
+	state.counters["new_cost"] = fastChange.median () / fastSteady.median ();
+	state.counters["speedup_change"] = plainChange.median () / fastChange.median ();
 }
 
 enum class Change
@@ -82,7 +82,7 @@ void updateAlone (benchmark::State& state, QXKernel kernel, Change change)
 	PlugSettings plainSettings = variants[0], fastSettings = variants[0];
 	// Enough calls per timed stretch to keep the clock's own cost out of the figure.
 	const int rounds = change == Change::OneByOne ? 2 : 64;
-	const double callsPerIteration = rounds * (change == Change::OneByOne ? 33. : 1.);
+	const double callsPerStretch = rounds * (change == Change::OneByOne ? 33. : 1.);
 	int flip = 0;
 	auto update = [&] (QXEqualiser& engine, PlugSettings& settings, const PlugSettings& target) {
 		switch (change)
@@ -101,15 +101,15 @@ void updateAlone (benchmark::State& state, QXKernel kernel, Change change)
 		auto start = Clock::now ();
 		for (int r = 0; r < rounds; ++r)
 			update (plain.engine, plainSettings, variants[(flip + r) & 1]);
-		timing.plainSeconds += secondsSince (start);
+		timing.plain.add (secondsSince (start));
 		start = Clock::now ();
 		for (int r = 0; r < rounds; ++r)
 			update (fast.engine, fastSettings, variants[(flip + r) & 1]);
-		timing.fastSeconds += secondsSince (start);
+		timing.fast.add (secondsSince (start));
 		flip ^= rounds & 1;
 		benchmark::DoNotOptimize (fast.engine.b0);
 	}
-	timing.report (state, callsPerIteration, false);
+	timing.report (state, callsPerStretch, false);
 }
 
 } // namespace

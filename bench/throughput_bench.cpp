@@ -24,11 +24,11 @@ void equalise (benchmark::State& state, QXKernel kernel, int bands, int blockSiz
 		auto start = Clock::now ();
 		for (int b = 0; b < blocks; ++b)
 			plain.processBlock<Sample> ();
-		timing.plainSeconds += secondsSince (start);
+		timing.plain.add (secondsSince (start));
 		start = Clock::now ();
 		for (int b = 0; b < blocks; ++b)
 			fast.processBlock<Sample> ();
-		timing.fastSeconds += secondsSince (start);
+		timing.fast.add (secondsSince (start));
 	}
 	timing.report (state, static_cast<double> (blocks) * blockSize, true);
 }

@@ -36,8 +36,9 @@ public:
 	bool setProcessing (double newSampleRate, int32_t newMaxBlockSize);
 
 	// Chooses the kernel that runs the band filters; returns false, keeping the current one, when
-	// this processor cannot run it. A new engine uses qxDefaultKernel (), normally the fastest. With the plain kernel the engine
-	// also redesigns every active band at each updateFilters call, as a reference for comparison.
+	// this processor cannot run it. A new engine uses qxDefaultKernel (), normally the fastest.
+	// With the plain kernel the engine also redesigns every active band at each updateFilters
+	// call, as the reference the others are compared with.
 	bool setKernel (QXKernel newKernel);
 	QXKernel getKernel () const { return kernel; }
 
@@ -50,9 +51,10 @@ public:
 	bool isActive () const { return workLeft != nullptr; }
 
 	// Band gains, coefficients of every active band and the level's target gain from `settings`
-	// (normalised values limited to 0..1, a NaN counting as the parameter's default). A band whose
-	// gain and sample rate are those of its last design keeps its coefficients, which a new
-	// design would reproduce bit for bit; likewise the level's gain.
+	// (normalised values limited to 0..1, a NaN counting as the parameter's default). Only bands
+	// whose value changed since the last call are looked at (all of them after a rate change), and
+	// a band whose gain and sample rate are those of its last design keeps its coefficients, which
+	// a new design would reproduce bit for bit; likewise the level's gain.
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
 	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,

@@ -29,6 +29,14 @@ struct Avx2
 		return _mm256_and_pd (_mm256_cmp_pd (t, first, _CMP_GE_OQ), _mm256_cmp_pd (t, last, _CMP_LE_OQ));
 	}
 	static V select (M m, V a, V b) { return _mm256_blendv_pd (b, a, m); }
+	using Pick = int;
+	static Pick pick (int pair) { return pair; }
+	static void storePair (Pick pair, V v, double* left, double* right)
+	{
+		const __m128d both = pair == 0 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1);
+		_mm_storel_pd (left, both);
+		_mm_storeh_pd (right, both);
+	}
 	// [left, right, history 0, history 1]
 	static V shiftIn (V history, double left, double right)
 	{

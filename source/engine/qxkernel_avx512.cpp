@@ -31,6 +31,17 @@ struct Avx512
 		return _mm512_cmp_pd_mask (t, first, _CMP_GE_OQ) & _mm512_cmp_pd_mask (t, last, _CMP_LE_OQ);
 	}
 	static V select (M m, V a, V b) { return _mm512_mask_blend_pd (m, b, a); }
+	// The pair moved to lanes 0 and 1 in registers: a store of the whole vector read back in
+	// parts would wait for the store to complete.
+	using Pick = __m512i;
+	static Pick pick (int pair) { return _mm512_add_epi64 (_mm512_set1_epi64 (2 * pair), _mm512_set_epi64 (0, 0, 0, 0, 0, 0, 1, 0)); }
+	static void storePair (Pick order, V v, double* left, double* right)
+	{
+		const __m512d moved = _mm512_maskz_permutexvar_pd (0xff, order, v);
+		const __m128d both = _mm256_castpd256_pd128 (_mm512_maskz_extractf64x4_pd (0xff, moved, 0));
+		_mm_storel_pd (left, both);
+		_mm_storeh_pd (right, both);
+	}
 	// [left, right, history 0 .. history 5]
 	static V shiftIn (V history, double left, double right)
 	{

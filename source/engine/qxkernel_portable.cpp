@@ -34,6 +34,12 @@ struct PortablePair
 		         t.lane[1] >= first.lane[1] && t.lane[1] <= last.lane[1]}};
 	}
 	static V select (M m, V a, V b) { return {{m.lane[0] ? a.lane[0] : b.lane[0], m.lane[1] ? a.lane[1] : b.lane[1]}}; }
+	struct Pick
+	{
+		int pair;
+	};
+	static Pick pick (int pair) { return {pair}; }
+	static void storePair (Pick, V v, double* left, double* right) { *left = v.lane[0], *right = v.lane[1]; }
 	static V shiftIn (V, double left, double right) { return {{left, right}}; }
 };
 

@@ -26,6 +26,15 @@ struct Sse2
 	static V mul (V a, V b) { return _mm_mul_pd (a, b); }
 	static M between (V t, V first, V last) { return _mm_and_pd (_mm_cmpge_pd (t, first), _mm_cmple_pd (t, last)); }
 	static V select (M m, V a, V b) { return _mm_or_pd (_mm_and_pd (m, a), _mm_andnot_pd (m, b)); }
+	struct Pick
+	{
+	};
+	static Pick pick (int) { return {}; }
+	static void storePair (Pick, V v, double* left, double* right)
+	{
+		_mm_storel_pd (left, v);
+		_mm_storeh_pd (right, v);
+	}
 	static V shiftIn (V, double left, double right) { return _mm_set_pd (right, left); }
 };
 

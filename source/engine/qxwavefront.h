@@ -4,8 +4,9 @@
 //
 // `T` provides: V (a vector of kLanes doubles), M (a lane mask), kLanes, kMaxVectors, and
 // load/store (any alignment), zero, set1, add, sub, mul, between (t >= first && t <= last per lane),
-// select (mask ? a : b per lane) and shiftIn (lanes 0, 1 from two doubles, lanes 2.. from lanes
-// 0.. of a vector).
+// select (mask ? a : b per lane), shiftIn (lanes 0, 1 from two doubles, lanes 2.. from lanes
+// 0.. of a vector), and Pick, pick (pair) and storePair (pick, v, left, right), which store lanes
+// 2 * pair and 2 * pair + 1 of v.
 //
 // Layout: with S vectors and Q = kLanes / 2 lane pairs, band p of the segment sits in vector
 // p % S, pair m = p / S, and works on sample t - lag at step t, lag = p % S + m * (S + D). Vector k
@@ -49,6 +50,7 @@ public:
 		outVector = lastBand % S;
 		outPair = lastBand / S;
 		outLag = outVector + outPair * (S + D);
+		pick = T::pick (outPair);
 #pragma GCC unroll 8
 		for (int k = 0; k < S; ++k)
 		{
@@ -127,18 +129,12 @@ private:
 				w1[k] = w;
 			}
 			if (k == outVector && (!Edge || t >= outLag))
-				T::store (out, y[k]);
+				T::storePair (pick, y[k], left + (t - outLag), right + (t - outLag));
 		}
 #pragma GCC unroll 4
 		for (int d = D; d > 0; --d)
 			history[d] = history[d - 1];
 		history[0] = y[S - 1];
-
-		if (!Edge || t >= outLag)
-		{
-			left[t - outLag] = out[2 * outPair];
-			right[t - outLag] = out[2 * outPair + 1];
-		}
 	}
 
 	const double* coefs;
@@ -155,7 +151,7 @@ private:
 	V history[D + 1];
 	alignas (64) double first[S][L];
 	alignas (64) double last[S][L];
-	alignas (64) double out[L];
+	typename T::Pick pick;
 };
 
 template <class T, int S>
