@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -11,7 +14,15 @@ using namespace QXTest;
 
 namespace {
 
-const std::string kDir = QX_TEST_OUTPUT_DIR;
+// Files written here belong to this test process alone: ctest runs test cases in parallel.
+std::string processDirectory ()
+{
+	const std::string dir = std::string (QX_TEST_OUTPUT_DIR) + "/uidesc-" + std::to_string (getpid ());
+	mkdir (dir.c_str (), 0755);
+	return dir;
+}
+
+const std::string kDir = processDirectory ();
 
 std::string document (const std::string& templateBody, const std::string& resources = "")
 {
