@@ -74,6 +74,7 @@ bool QXEqualiser::activate (const PlugSettings& settings)
 		deactivate ();
 	workLeft = workLeftStorage.get ();
 	workRight = workRightStorage.get ();
+	workSize = allocated ? maxBlockSize : 0;
 
 	const double pole = std::exp ((1000. / smoothingTimeMs) * (-2.2 / sampleRate));
 	smoothCoefB = pole;
@@ -88,6 +89,7 @@ void QXEqualiser::deactivate ()
 	workLeftStorage.reset ();
 	workRightStorage.reset ();
 	workLeft = workRight = nullptr;
+	workSize = 0;
 }
 
 void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothing)

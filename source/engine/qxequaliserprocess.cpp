@@ -244,18 +244,19 @@ void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, i
 {
 	if (!isActive ())
 		return;
+	// Pieces of the buffers' size, also if the announced maximum changed since activation.
 	if (kernel == QXKernel::Plain)
 	{
-		for (int32_t offset = 0; offset < count; offset += maxBlockSize)
-			processPiece (inputs, outputs, offset, std::min (maxBlockSize, count - offset));
+		for (int32_t offset = 0; offset < count; offset += workSize)
+			processPiece (inputs, outputs, offset, std::min (workSize, count - offset));
 	}
 	else
 	{
 		if (layoutStale)
 			buildLayout ();
 		packStates ();
-		for (int32_t offset = 0; offset < count; offset += maxBlockSize)
-			processPieceWavefront (inputs, outputs, offset, std::min (maxBlockSize, count - offset));
+		for (int32_t offset = 0; offset < count; offset += workSize)
+			processPieceWavefront (inputs, outputs, offset, std::min (workSize, count - offset));
 		unpackStates ();
 	}
 	discardNonFiniteState ();

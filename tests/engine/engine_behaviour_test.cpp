@@ -251,3 +251,25 @@ TEST (EngineSilence, SettlesOnTheOffsetWithoutSubnormals)
 }
 
 } // namespace
+
+namespace {
+
+TEST (EngineActivation, LongBlocksUseTheBuffersOfTheActivationEvenIfTheMaximumChangesLater)
+{
+	PlugSettings s;
+	s.bands[12] = 0.9;
+	for (int32_t announcedLater : {4096, 0, -5})
+	{
+		QXEqualiser engine = active (s, 48000., 64);
+		engine.setProcessing (48000., announcedLater); // takes effect only at the next activation
+		Stereo block (500), expected (500);
+		for (int n = 0; n < 500; ++n)
+			block.left[n] = block.right[n] = expected.left[n] = expected.right[n] = std::sin (0.01 * n);
+		engine.processBlock64 (block.ptr (), block.ptr (), 500);
+		QXEqualiser twin = active (s, 48000., 64);
+		twin.processBlock64 (expected.ptr (), expected.ptr (), 500);
+		EXPECT_EQ (block.left, expected.left) << announcedLater;
+	}
+}
+
+} // namespace
