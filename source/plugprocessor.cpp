@@ -15,14 +15,8 @@ namespace Vst {
 
 namespace {
 
-// Above about 10^8 Hz the band designs lose their precision and can come out unstable; real
-// hosts stay far below the limit.
-constexpr double kMaxSampleRate = 1e7;
-
 // Largest work buffer per channel; blocks announced longer are equalised in pieces of this size.
 constexpr int32 kMaxWorkSamples = 1 << 16;
-
-bool isUsableSampleRate (double rate) { return rate > 0. && rate <= kMaxSampleRate; }
 
 bool isTwoSpeakers (SpeakerArrangement arrangement)
 {
@@ -105,12 +99,11 @@ tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
 	if (active)
 		return kResultFalse;
 	// A rate the filters cannot be designed for refuses the whole set-up: the engine keeps the
-	// filters, rate and block size of the last valid one, the base its stored setup.
-	if (!isUsableSampleRate (setup.sampleRate))
+	// filters, rate and block size of the last valid one, the base its stored setup. The engine
+	// equalises longer blocks in pieces, so a huge announced maximum need not make activation
+	// allocate (and zero) gigabytes.
+	if (!engine.setProcessing (setup.sampleRate, std::min (setup.maxSamplesPerBlock, kMaxWorkSamples)))
 		return kInvalidArgument;
-	// The engine equalises longer blocks in pieces, so a huge announced maximum need not make
-	// activation allocate (and zero) gigabytes.
-	engine.setProcessing (setup.sampleRate, std::min (setup.maxSamplesPerBlock, kMaxWorkSamples));
 	return AudioEffect::setupProcessing (setup);
 }
 

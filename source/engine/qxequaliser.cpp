@@ -41,7 +41,7 @@ void QXEqualiser::reset ()
 
 bool QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
 {
-	if (!(std::isfinite (newSampleRate) && newSampleRate > 0.))
+	if (!(newSampleRate > 0. && newSampleRate <= kMaxSampleRate))
 		return false;
 	sampleRate = newSampleRate;
 	maxBlockSize = newMaxBlockSize;

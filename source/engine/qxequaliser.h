@@ -24,6 +24,8 @@ public:
 	static constexpr int kNumFilters = QXBands::kNumFilters;
 	static constexpr double kDefaultSampleRate = 44100.;
 	static constexpr double kSmoothingTimeMs = 5.;
+	// Far above any real rate; beyond about 10^8 Hz the designs lose precision and can turn unstable.
+	static constexpr double kMaxSampleRate = 1e7;
 
 	QXEqualiser ();
 
@@ -31,8 +33,8 @@ public:
 	// buffers, all gains, coefficients, states and the smoother at zero.
 	void reset ();
 
-	// Takes effect at the next activation. A sample rate that is not a positive number changes
-	// nothing (the filters keep the last valid rate) and returns false.
+	// Takes effect at the next activation. A sample rate that is not a positive number up to
+	// kMaxSampleRate changes nothing (the filters keep the last valid rate) and returns false.
 	bool setProcessing (double newSampleRate, int32_t newMaxBlockSize);
 
 	// Chooses the kernel that runs the band filters; returns false, keeping the current one, when

@@ -117,7 +117,7 @@ TEST (OutOfRangeValues, MatchTheTranscriptionSampleForSample)
 
 TEST (InvalidSampleRate, IsRefusedAndTheFiltersKeepTheLastValidRate)
 {
-	for (double bad : {0., -48000., kNaN, kInf, -kInf})
+	for (double bad : {0., -48000., kNaN, kInf, -kInf, 1e12})
 	{
 		QXEqualiser engine;
 		ASSERT_TRUE (engine.setProcessing (48000., 512));
