@@ -22,10 +22,10 @@ std::array<Entry, kNumParameters> buildTable ()
 {
 	std::array<Entry, kNumParameters> table {};
 	table[kLevelId] = {kLevelId, "Level", "dB", Kind::range, QXBands::kLevelMinDb, QXBands::kLevelMaxDb,
-	                   0., 0.75, 0, kAutomate, 2};
+	                   0., QXBands::kLevelDefault, 0, kAutomate, 2};
 	for (ParamID id = kFirstBandId; id <= kLastBandId; ++id)
 		table[id] = {id, kBandTitles[id - kFirstBandId], "dB", Kind::range, QXBands::kBandMinDb,
-		             QXBands::kBandMaxDb, 0., 0.5, 0, kAutomate, 2};
+		             QXBands::kBandMaxDb, 0., QXBands::kBandDefault, 0, kAutomate, 2};
 	table[kBypassId] = {kBypassId, "Bypass", "", Kind::toggle, 0., 1., 0., 0., 1,
 	                    kAutomate | ParameterInfo::kIsBypass, 0};
 	return table;

@@ -1,6 +1,8 @@
 // The settings block: the current value of every parameter, as a normalised value.
 #pragma once
 
+#include "source/engine/qxbands.h"
+
 #include <array>
 
 namespace Steinberg {
@@ -8,13 +10,13 @@ namespace Vst {
 
 struct PlugSettings
 {
-	static constexpr int kNumBands = 31;
+	static constexpr int kNumBands = QXBands::kNumBands;
 
-	double level = 0.75;                 // parameter 0
-	std::array<double, kNumBands> bands; // element i is parameter i + 1, element 0 the 20 Hz band
-	bool bypass = false;                 // parameter 32
+	double level = QXBands::kLevelDefault; // parameter 0
+	std::array<double, kNumBands> bands;   // element i is parameter i + 1, element 0 the 20 Hz band
+	bool bypass = false;                   // parameter 32
 
-	PlugSettings () { bands.fill (0.5); }
+	PlugSettings () { bands.fill (QXBands::kBandDefault); }
 };
 
 } // namespace Vst
