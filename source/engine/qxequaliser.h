@@ -101,6 +101,9 @@ public:
 private:
 	template <typename Sample>
 	void processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count);
+	// Copies samples offset .. offset + count - 1 of both input channels into the work buffers.
+	template <typename Sample>
+	void loadWork (Sample* const* inputs, int32_t offset, int32_t count);
 	template <typename Sample>
 	void processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count);
 	template <typename Sample>

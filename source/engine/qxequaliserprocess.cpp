@@ -58,7 +58,7 @@ void QXEqualiser::runBandFilter (int32_t filterIndex, int32_t count, double* buf
 }
 
 template <typename Sample>
-void QXEqualiser::processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count)
+void QXEqualiser::loadWork (Sample* const* inputs, int32_t offset, int32_t count)
 {
 	const Sample* inLeft = inputs[0] + offset;
 	const Sample* inRight = inputs[1] + offset;
@@ -67,6 +67,12 @@ void QXEqualiser::processPiece (Sample* const* inputs, Sample* const* outputs, i
 		workLeft[n] = static_cast<double> (inLeft[n]);
 		workRight[n] = static_cast<double> (inRight[n]);
 	}
+}
+
+template <typename Sample>
+void QXEqualiser::processPiece (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count)
+{
+	loadWork (inputs, offset, count);
 
 	for (int band = 0; band < kNumBands; ++band)
 	{
@@ -92,13 +98,7 @@ template <typename Sample>
 void QXEqualiser::processPieceWavefront (Sample* const* inputs, Sample* const* outputs, int32_t offset,
                                          int32_t count)
 {
-	const Sample* inLeft = inputs[0] + offset;
-	const Sample* inRight = inputs[1] + offset;
-	for (int32_t n = 0; n < count; ++n)
-	{
-		workLeft[n] = static_cast<double> (inLeft[n]);
-		workRight[n] = static_cast<double> (inRight[n]);
-	}
+	loadWork (inputs, offset, count);
 	for (int32_t s = 0; s < segmentCount; ++s)
 		kernelInfo.run (segments[s], workLeft, workRight, count);
 	applyLevel (outputs[0] + offset, outputs[1] + offset, count);
