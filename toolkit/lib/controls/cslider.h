@@ -83,9 +83,8 @@ public:
 	void setZoomFactor (float factor) { zoomFactor = factor; }
 	float getZoomFactor () const { return zoomFactor; }
 
-	//--- state for tests and drawing
+	//--- state for tests
 	bool isRampRunning () const { return rampTimer.get () != nullptr; }
-	double getDragReference () const { return dragReference; }
 
 	//--- events
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
