@@ -158,11 +158,9 @@ void CViewContainer::drawRect (CDrawContext* context, const CRect& updateRect)
 	setDirty (false);
 }
 
-CMouseEventResult CViewContainer::onMouseDown (CPoint& where, const CButtonState& buttons)
+bool CViewContainer::offerToChildrenAt (const CPoint& local, const CButtonState& buttons,
+                                        const std::function<bool (CView*)>& take)
 {
-	mouseDownView = nullptr;
-	CPoint local (where.x - size.left, where.y - size.top);
-	// Copy: a view may remove itself or others while handling the press.
 	auto copy = children;
 	for (auto it = copy.rbegin (); it != copy.rend (); ++it)
 	{
@@ -171,15 +169,27 @@ CMouseEventResult CViewContainer::onMouseDown (CPoint& where, const CButtonState
 			continue;
 		if (!child->isVisible () || !child->getMouseEnabled () || !child->hitTest (local, buttons))
 			continue;
+		if (take (child))
+			return true;
+	}
+	return false;
+}
+
+CMouseEventResult CViewContainer::onMouseDown (CPoint& where, const CButtonState& buttons)
+{
+	mouseDownView = nullptr;
+	const CPoint local (where.x - size.left, where.y - size.top);
+	CMouseEventResult result = kMouseEventNotHandled;
+	offerToChildrenAt (local, buttons, [&] (CView* child) {
 		CPoint p (local);
-		CMouseEventResult result = child->onMouseDown (p, buttons);
+		result = child->onMouseDown (p, buttons);
 		if (result == kMouseEventNotHandled || result == kMouseEventNotImplemented)
-			continue;
+			return false;
 		if (result == kMouseEventHandled)
 			mouseDownView = child;
-		return result;
-	}
-	return kMouseEventNotHandled;
+		return true;
+	});
+	return result == kMouseEventNotImplemented ? kMouseEventNotHandled : result;
 }
 
 CMouseEventResult CViewContainer::onMouseMoved (CPoint& where, const CButtonState& buttons)
@@ -215,19 +225,9 @@ CMouseEventResult CViewContainer::onMouseCancel ()
 bool CViewContainer::onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                               const CButtonState& buttons)
 {
-	CPoint local (where.x - size.left, where.y - size.top);
-	auto copy = children;
-	for (auto it = copy.rbegin (); it != copy.rend (); ++it)
-	{
-		CView* child = *it;
-		if (std::find (children.begin (), children.end (), child) == children.end ())
-			continue;
-		if (!child->isVisible () || !child->getMouseEnabled () || !child->hitTest (local, buttons))
-			continue;
-		if (child->onWheel (local, axis, distance, buttons))
-			return true;
-	}
-	return false;
+	const CPoint local (where.x - size.left, where.y - size.top);
+	return offerToChildrenAt (local, buttons,
+	                          [&] (CView* child) { return child->onWheel (local, axis, distance, buttons); });
 }
 
 void CViewContainer::invalid ()
