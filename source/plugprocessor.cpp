@@ -17,6 +17,13 @@ namespace {
 
 // Largest work buffer per channel; blocks announced longer are equalised in pieces of this size.
 constexpr int32 kMaxWorkSamples = 1 << 16;
+// Work buffer for a host that announces no maximum block size (0 or less).
+constexpr int32 kDefaultWorkSamples = 1024;
+
+int32 workSamplesFor (int32 announcedMaximum)
+{
+	return announcedMaximum <= 0 ? kDefaultWorkSamples : std::min (announcedMaximum, kMaxWorkSamples);
+}
 
 bool isTwoSpeakers (SpeakerArrangement arrangement)
 {
@@ -94,16 +101,28 @@ tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize
 
 tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
 {
-	// While active the audio thread uses the rate and the buffers' size: a host that sets up then
-	// (which VST 3 does not allow) is refused and changes nothing.
-	if (active)
+	// An unusable sample size or rate refuses the whole set-up: the engine keeps the filters, rate
+	// and block size of the last valid one, the base its stored setup.
+	if (canProcessSampleSize (setup.symbolicSampleSize) != kResultTrue)
 		return kResultFalse;
-	// A rate the filters cannot be designed for refuses the whole set-up: the engine keeps the
-	// filters, rate and block size of the last valid one, the base its stored setup. The engine
-	// equalises longer blocks in pieces, so a huge announced maximum need not make activation
-	// allocate (and zero) gigabytes.
-	if (!engine.setProcessing (setup.sampleRate, std::min (setup.maxSamplesPerBlock, kMaxWorkSamples)))
+	if (!QXEqualiser::isUsableSampleRate (setup.sampleRate))
 		return kInvalidArgument;
+	// While active the audio thread uses the rate and the buffers: a host that sets up then (some
+	// validators and older hosts do) gets the new set-up at its next activation.
+	if (active)
+	{
+		pendingSetup = setup;
+		setupPending = true;
+		return kResultOk;
+	}
+	return applySetup (setup);
+}
+
+// The engine equalises longer blocks in pieces, so a huge announced maximum need not make
+// activation allocate (and zero) gigabytes, and an unannounced one still gets a buffer.
+tresult PlugProcessor::applySetup (ProcessSetup& setup)
+{
+	engine.setProcessing (setup.sampleRate, workSamplesFor (setup.maxSamplesPerBlock));
 	return AudioEffect::setupProcessing (setup);
 }
 
@@ -115,6 +134,11 @@ tresult PLUGIN_API PlugProcessor::setActive (TBool state)
 	StateMessage stale;
 	stateFromAudio.read (stale);
 	mainView = settings;
+	if (setupPending)
+	{
+		setupPending = false;
+		applySetup (pendingSetup);
+	}
 
 	active = state;
 	if (!state)

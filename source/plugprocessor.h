@@ -52,6 +52,8 @@ private:
 	};
 
 	void applyParameterChanges (IParameterChanges& changes);
+	// Hands a checked set-up to the engine and the base; only while nothing processes.
+	tresult applySetup (ProcessSetup& setup);
 	// Audio side: takes over a state that setState sent while active. True if there was one.
 	bool takePendingState ();
 	// Main side: the newest settings, including what the audio thread has changed since.
@@ -60,6 +62,9 @@ private:
 	PlugSettings settings;     // the audio thread's while active, the main thread's otherwise
 	QXEqualiser engine;
 	bool active {false};       // main thread only
+	// A set-up that came while active: taken over at the next setActive, when audio is quiet.
+	ProcessSetup pendingSetup {};
+	bool setupPending {false};
 
 	QXTripleBuffer<StateMessage> stateToAudio;
 	QXTripleBuffer<StateMessage> stateFromAudio;

@@ -41,7 +41,7 @@ void QXEqualiser::reset ()
 
 bool QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
 {
-	if (!(newSampleRate > 0. && newSampleRate <= kMaxSampleRate))
+	if (!isUsableSampleRate (newSampleRate))
 		return false;
 	sampleRate = newSampleRate;
 	maxBlockSize = newMaxBlockSize;

@@ -36,6 +36,7 @@ public:
 	// Takes effect at the next activation. A sample rate that is not a positive number up to
 	// kMaxSampleRate changes nothing (the filters keep the last valid rate) and returns false.
 	bool setProcessing (double newSampleRate, int32_t newMaxBlockSize);
+	static bool isUsableSampleRate (double rate) { return rate > 0. && rate <= kMaxSampleRate; }
 
 	// Chooses the kernel that runs the band filters; returns false, keeping the current one, when
 	// this processor cannot run it. A new engine uses qxDefaultKernel (), normally the fastest.

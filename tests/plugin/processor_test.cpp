@@ -122,23 +122,42 @@ TEST (ProcessorSetup, UnusableSampleRateKeepsTheLastValidSetup)
 	}
 }
 
-TEST (ProcessorSetup, SetUpWhileActiveIsRefused)
+TEST (ProcessorSetup, SetUpWhileActiveWaitsForTheNextActivation)
 {
-	auto processor = makeProcessor (44100., 64);
-	for (int32 maxBlock : {-1, 0, 16, 4096})
+	// As some validators do: activate, set up again, activate again while active, process.
+	for (bool deactivateFirst : {false, true})
 	{
-		ProcessSetup late {kRealtime, kSample64, maxBlock, 96000.};
-		EXPECT_EQ (processor->setupProcessing (late), kResultFalse) << maxBlock;
-		EXPECT_EQ (processor->equaliser ().maxBlockSize, 64) << maxBlock;
-		EXPECT_EQ (processor->equaliser ().sampleRate, 44100.) << maxBlock;
+		SCOPED_TRACE (deactivateFirst ? "deactivated in between" : "activated again while active");
+		auto processor = makeProcessor (44100., 64);
+		for (int32 maxBlock : {-1, 16, 4096})
+		{
+			ProcessSetup late {kRealtime, kSample32, maxBlock, 96000.};
+			EXPECT_EQ (processor->setupProcessing (late), kResultOk) << maxBlock;
+			EXPECT_EQ (processor->equaliser ().maxBlockSize, 64) << maxBlock;
+			EXPECT_EQ (processor->equaliser ().sampleRate, 44100.) << maxBlock;
+		}
+		ProcessSetup unusable {kRealtime, kSample32, 256, -1.};
+		EXPECT_EQ (processor->setupProcessing (unusable), kInvalidArgument);
+
+		// The running set-up is untouched until the host activates again.
+		expectTranscription (*processor, 44100., {{20, 0.}}, 300);
+
+		if (deactivateFirst)
+			processor->setActive (false);
+		EXPECT_EQ (processor->setActive (true), kResultOk);
+		EXPECT_EQ (processor->equaliser ().sampleRate, 96000.);
+		EXPECT_EQ (processor->equaliser ().maxBlockSize, 4096);
+		expectTranscription (*processor, 96000., {{20, 0.}, {5, 0.9}}, 5000);
 	}
+}
 
-	expectTranscription (*processor, 44100., {{20, 0.}}, 300);
-
-	processor->setActive (false);
-	ProcessSetup next {kRealtime, kSample32, 128, 96000.};
-	EXPECT_EQ (processor->setupProcessing (next), kResultOk);
-	EXPECT_EQ (processor->equaliser ().sampleRate, 96000.);
+TEST (ProcessorSetup, UnsupportedSampleSizeChangesNothing)
+{
+	auto processor = makeProcessor (44100., 64, kSample32, false);
+	ProcessSetup odd {kRealtime, 7, 512, 96000.};
+	EXPECT_EQ (processor->setupProcessing (odd), kResultFalse);
+	EXPECT_EQ (processor->equaliser ().sampleRate, 44100.);
+	EXPECT_EQ (processor->equaliser ().maxBlockSize, 64);
 }
 
 TEST (ProcessorSetup, HugeAnnouncedBlockIsEqualisedInPiecesOfABoundedBuffer)
@@ -437,20 +456,27 @@ TEST (ProcessorLifecycle, ReactivationSizesBuffersAndClearsStates)
 	EXPECT_NE (processor->equaliser ().workLeft, nullptr);
 }
 
-TEST (ProcessorLifecycle, InactiveOrUnallocatedProcessorPassesAudioThrough)
+TEST (ProcessorLifecycle, InactiveProcessorPassesAudioThrough)
 {
 	auto inactive = makeProcessor (48000., 64, kSample32, false);
-	auto unallocated = makeProcessor (48000., 0, kSample32, false);
-	EXPECT_EQ (unallocated->setActive (true), kOutOfMemory);
-	for (auto* p : {inactive.get (), unallocated.get ()})
+	TestChanges changes;
+	changes.set (4, 0.1);
+	Block<float> block (500);
+	block.data.inputParameterChanges = &changes;
+	EXPECT_EQ (inactive->process (block.data), kResultOk);
+	EXPECT_EQ (block.outL, block.inL);
+	EXPECT_EQ (block.outR, block.inR);
+}
+
+TEST (ProcessorLifecycle, NoAnnouncedMaximumBlockStillEqualises)
+{
+	for (int32 maxBlock : {0, -5})
 	{
-		TestChanges changes;
-		changes.set (4, 0.1);
-		Block<float> block (500);
-		block.data.inputParameterChanges = &changes;
-		EXPECT_EQ (p->process (block.data), kResultOk);
-		EXPECT_EQ (block.outL, block.inL);
-		EXPECT_EQ (block.outR, block.inR);
+		SCOPED_TRACE (maxBlock);
+		auto processor = makeProcessor (48000., maxBlock, kSample32, false);
+		ASSERT_EQ (processor->setActive (true), kResultOk);
+		EXPECT_GT (processor->equaliser ().maxBlockSize, 0);
+		expectTranscription (*processor, 48000., {{4, 0.1}, {30, 0.8}}, 3000);
 	}
 }
 
