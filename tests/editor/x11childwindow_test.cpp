@@ -1,5 +1,6 @@
-// The X11 child window on a real X server: created inside a host's window, painting, real input
-// sent through XTEST, a pointer grab taken away, content scale, and clean destruction.
+// The X11 child window on a real X server: created inside a host's window (a plain parent or an
+// XEmbed embedder), painting, real input sent through XTEST, keys, a pointer grab taken away,
+// content scale, and clean destruction.
 #include "fakeinput.h"
 #include "platform/platformwindow.h"
 #include "realx.h"
@@ -59,10 +60,22 @@ public:
 	void platformPointerUp (const PointerEvent& e) override { ups.push_back (e); }
 	void platformPointerCancel () override { ++cancels; }
 	void platformPointerWheel (const PointerEvent& e) override { wheels.push_back (e); }
+	bool platformKeyDown (const VSTGUI::VstKeyCode& key) override
+	{
+		keyDowns.push_back (key);
+		return usesKeys;
+	}
+	bool platformKeyUp (const VSTGUI::VstKeyCode& key) override
+	{
+		keyUps.push_back (key);
+		return usesKeys;
+	}
 
 	std::vector<Painted> paints;
 	std::vector<PointerEvent> downs, moves, ups, wheels;
+	std::vector<VSTGUI::VstKeyCode> keyDowns, keyUps;
 	int cancels {0};
+	bool usesKeys {true};
 };
 
 class X11ChildWindowTest : public testing::Test
@@ -72,7 +85,7 @@ protected:
 	{
 		QX_SKIP_WITHOUT_DISPLAY ();
 		std::string error;
-		host = QXHost::HostWindow::open (300, 200, "x11 child window test", &error);
+		host = QXHost::HostWindow::open (300, 200, "x11 child window test", &error, embedding);
 		ASSERT_TRUE (host) << error;
 		input = std::make_unique<QXHost::FakeInput> (host->connection ());
 		ASSERT_TRUE (input->ready ()) << input->error ();
@@ -107,6 +120,7 @@ protected:
 		return result;
 	}
 
+	QXHost::Embedding embedding {QXHost::Embedding::Reparent};
 	QXHost::PollLoop loop;
 	PollEventLoop events {loop};
 	RecordingClient client;
@@ -234,6 +248,98 @@ TEST_F (X11ChildWindowTest, InvalidationAndResizeFromOutsideTheLoopArePaintedByI
 	EXPECT_EQ (client.paints.back ().width, 120.);
 	EXPECT_EQ (client.paints.back ().height, 80.);
 	EXPECT_EQ (pixel (110, 70), 0xff0000u);
+}
+
+//------------------------------------------------------------------------------------------------
+// Keys
+
+constexpr uint32_t kKeysymUp = 0xff52;
+constexpr uint32_t kKeysymA = 0x61;
+
+TEST_F (X11ChildWindowTest, KeysArriveWhileThePointerIsInsideAndUnusedOnesGoOnToTheHost)
+{
+	openChild (200, 100);
+	input->moveTo (window->nativeHandle (), 50, 50);
+	input->key (kKeysymUp);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.keyUps.size () == 1; }));
+	QXHost::serveUntilQuiet (loop, host.get ());
+	EXPECT_EQ (host->keyPresses (), 0) << "a used key stays with the editor";
+
+	input->key (kKeysymUp, QXHost::kFakeShift); // the Shift key itself goes on to the host
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.keyUps.size () == 2; }));
+	ASSERT_EQ (client.keyDowns.size (), 2u);
+	EXPECT_EQ (client.keyDowns[1].virt, VSTGUI::VKEY_UP);
+	EXPECT_EQ (client.keyDowns[1].modifier, VSTGUI::MODIFIER_SHIFT);
+
+	QXHost::serveUntilQuiet (loop, host.get ());
+	const int before = host->keyPresses ();
+	client.usesKeys = false;
+	input->key (kKeysymA);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return host->keyPresses () == before + 1; }));
+	EXPECT_EQ (client.keyDowns.back ().character, 'a');
+}
+
+class X11XEmbedTest : public X11ChildWindowTest
+{
+protected:
+	X11XEmbedTest () { embedding = QXHost::Embedding::XEmbed; }
+	QXHost::XEmbedEmbedder& embedder () { return *host->embedder (); }
+};
+
+TEST_F (X11XEmbedTest, AnEmbedderFindsTheClientInfoMapsItAndPassesItsKeys)
+{
+	openChild (200, 100);
+	EXPECT_EQ (embedder ().error (), "");
+	EXPECT_EQ (embedder ().client (), window->nativeHandle ());
+	EXPECT_EQ (embedder ().clientVersion (), 0u);
+	EXPECT_EQ (embedder ().clientFlags () & 1u, 1u) << "asks to be mapped";
+	EXPECT_EQ (host->mappedChild (), window->nativeHandle ());
+	EXPECT_EQ (pixel (10, 10), 0xff0000u);
+
+	// Keys the embedder receives are sent on to the client, which takes them as its own.
+	const uint8_t up = input->keycodeOf (kKeysymUp);
+	ASSERT_NE (up, 0);
+	embedder ().sendKey (up, XCB_MOD_MASK_SHIFT, true);
+	embedder ().sendKey (up, XCB_MOD_MASK_SHIFT, false);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.keyUps.size () == 1; }));
+	EXPECT_EQ (client.keyDowns.at (0).virt, VSTGUI::VKEY_UP);
+	EXPECT_EQ (client.keyDowns.at (0).modifier, VSTGUI::MODIFIER_SHIFT);
+
+	// What the client does not use is not sent back to an embedder, which had it first.
+	client.usesKeys = false;
+	embedder ().sendKey (input->keycodeOf (kKeysymA), 0, true);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.keyDowns.size () == 2; }));
+	QXHost::serveUntilQuiet (loop, host.get ());
+	EXPECT_EQ (host->keyPresses (), 0);
+}
+
+TEST_F (X11XEmbedTest, APressAsksTheEmbedderForTheFocusOnlyWhenTheClientLacksIt)
+{
+	openChild (200, 100);
+	input->click (window->nativeHandle (), 40, 30);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.ups.size () == 1; }));
+	QXHost::serveUntilQuiet (loop, host.get ());
+	EXPECT_EQ (embedder ().focusRequests (), 0) << "the embedder gave the focus when it embedded";
+
+	embedder ().focusOut ();
+	QXHost::serveUntilQuiet (loop, host.get ());
+	input->click (window->nativeHandle (), 40, 30);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return embedder ().focusRequests () == 1; }));
+	EXPECT_EQ (client.downs.size (), 2u);
+}
+
+TEST_F (X11XEmbedTest, AWindowWithoutTheInfoIsNotEmbedded)
+{
+	// A bare child window, as a client that does not speak the protocol would make.
+	xcb_connection_t* c = host->connection ();
+	const xcb_window_t bare = xcb_generate_id (c);
+	xcb_create_window (c, XCB_COPY_FROM_PARENT, bare, host->id (), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+	                   XCB_COPY_FROM_PARENT, 0, nullptr);
+	xcb_flush (c);
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return !embedder ().error ().empty (); }));
+	EXPECT_EQ (embedder ().client (), 0u);
+	xcb_destroy_window (c, bare);
+	xcb_flush (c);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cdrawcontext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VSTGUI {
@@ -109,10 +110,46 @@ CMouseEventResult CFrame::mouseDown (const CPoint& where, const CButtonState& bu
 	// A new press while a gesture is open (a lost release) ends the old gesture first.
 	if (gestureActive)
 		mouseCancel ();
+	for (IMouseObserver* observer : std::vector<IMouseObserver*> (mouseObservers))
+		if (observer->onMouseDown (this, where, buttons) == kMouseEventHandled)
+			return kMouseEventHandled;
 	CPoint p (where);
 	CMouseEventResult result = CViewContainer::onMouseDown (p, buttons);
 	gestureActive = (result == kMouseEventHandled && getMouseDownView () != nullptr);
+	if (result != kMouseEventNotHandled)
+	{
+		CView* pressed = getViewAt (where, true);
+		if (pressed && pressed->wantsFocus ())
+			setFocusView (pressed);
+	}
 	return result;
+}
+
+void CFrame::registerMouseObserver (IMouseObserver* observer)
+{
+	if (observer && std::find (mouseObservers.begin (), mouseObservers.end (), observer) == mouseObservers.end ())
+		mouseObservers.push_back (observer);
+}
+
+void CFrame::unregisterMouseObserver (IMouseObserver* observer)
+{
+	mouseObservers.erase (std::remove (mouseObservers.begin (), mouseObservers.end (), observer),
+	                      mouseObservers.end ());
+}
+
+int32_t CFrame::keyDown (VstKeyCode& keyCode)
+{
+	if (keyCode.virt == VKEY_ESCAPE && gestureActive)
+	{
+		mouseCancel ();
+		return 1;
+	}
+	return focusView ? focusView->onKeyDown (keyCode) : -1;
+}
+
+int32_t CFrame::keyUp (VstKeyCode& keyCode)
+{
+	return focusView ? focusView->onKeyUp (keyCode) : -1;
 }
 
 CMouseEventResult CFrame::mouseMoved (const CPoint& where, const CButtonState& buttons)
@@ -191,6 +228,18 @@ void CFrame::platformPointerUp (const Platform::PointerEvent& event)
 void CFrame::platformPointerCancel ()
 {
 	mouseCancel ();
+}
+
+bool CFrame::platformKeyDown (const VstKeyCode& key)
+{
+	VstKeyCode k (key);
+	return keyDown (k) == 1;
+}
+
+bool CFrame::platformKeyUp (const VstKeyCode& key)
+{
+	VstKeyCode k (key);
+	return keyUp (k) == 1;
 }
 
 void CFrame::platformPointerWheel (const Platform::PointerEvent& event)

@@ -11,8 +11,20 @@
 #include <cairo/cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace VSTGUI {
+
+class CFrame;
+
+// Sees every press before the frame's views do (VSTGUI's IMouseObserver); a press it answers with
+// kMouseEventHandled goes no further and opens no gesture.
+class IMouseObserver
+{
+public:
+	virtual ~IMouseObserver () = default;
+	virtual CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where, const CButtonState& buttons) = 0;
+};
 
 class CFrame : public CViewContainer, public Platform::IWindowClient
 {
@@ -53,6 +65,16 @@ public:
 	                 CMouseWheelAxis axis = kMouseWheelAxisY);
 	// True between a press that a view took with kMouseEventHandled and its release or cancel.
 	bool isMouseGestureActive () const { return gestureActive; }
+	// Observers are not owned; unregister before they go.
+	void registerMouseObserver (IMouseObserver* observer);
+	void unregisterMouseObserver (IMouseObserver* observer);
+
+	//--- keyboard: the focus view is the last pressed view that wants the focus (null: none).
+	void setFocusView (CView* view) { focusView = view; }
+	CView* getFocusView () const { return focusView; }
+	// Escape during a gesture cancels it; other keys go to the focus view. 1 when used, else -1.
+	int32_t keyDown (VstKeyCode& keyCode);
+	int32_t keyUp (VstKeyCode& keyCode);
 
 	// Converts platform pointer bits into a CButtonState.
 	static CButtonState buttonStateFromEvent (const Platform::PointerEvent& event);
@@ -64,6 +86,8 @@ public:
 	void platformPointerUp (const Platform::PointerEvent& event) override;
 	void platformPointerCancel () override;
 	void platformPointerWheel (const Platform::PointerEvent& event) override;
+	bool platformKeyDown (const VstKeyCode& key) override;
+	bool platformKeyUp (const VstKeyCode& key) override;
 
 	// Overridden so that a frame's view size always starts at (0, 0).
 	void setViewSize (const CRect& rect, bool invalidate = true) override;
@@ -72,6 +96,8 @@ private:
 	Platform::IWindow* platformWindow {nullptr};
 	CRect invalidArea;
 	bool gestureActive {false};
+	CView* focusView {nullptr}; // cleared by the view when it leaves the tree
+	std::vector<IMouseObserver*> mouseObservers;
 };
 
 } // namespace VSTGUI

@@ -172,6 +172,8 @@ bool CView::removed (CView* parentView)
 {
 	if (!attachedFlag)
 		return false;
+	if (CFrame* frame = getFrame (); frame && frame->getFocusView () == this)
+		frame->setFocusView (nullptr);
 	forEachViewListener ([this] (IViewListener* l) { l->viewRemoved (this); });
 	attachedFlag = false;
 	return true;

@@ -10,6 +10,7 @@
 #include "cbuttonstate.h"
 #include "cgeometry.h"
 #include "iviewlistener.h"
+#include "vstkeycode.h"
 
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
 	                      const CButtonState& buttons);
 	// True when the point (parent coordinates) is inside the view.
 	virtual bool hitTest (const CPoint& where, const CButtonState& buttons = -1);
+
+	//--- keyboard: keys go to the frame's focus view. 1 when the view used the key, -1 when not.
+	virtual int32_t onKeyDown (VstKeyCode& keyCode) { return -1; }
+	virtual int32_t onKeyUp (VstKeyCode& keyCode) { return -1; }
+	// True for views that take the keyboard focus when pressed.
+	virtual bool wantsFocus () const { return false; }
 
 	//--- geometry
 	const CRect& getViewSize () const { return size; }

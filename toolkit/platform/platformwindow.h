@@ -5,6 +5,8 @@
 // thread that created the window; nothing here starts a thread or blocks.
 #pragma once
 
+#include "../lib/vstkeycode.h"
+
 #include <cairo/cairo.h>
 
 #include <cstdint>
@@ -56,6 +58,9 @@ public:
 	// The pointer gesture was taken away (grab lost, window hidden): end it without applying.
 	virtual void platformPointerCancel () = 0;
 	virtual void platformPointerWheel (const PointerEvent& event) = 0;
+	// A key pressed or released while the window has the keyboard focus; true when it was used.
+	virtual bool platformKeyDown (const VstKeyCode& key) = 0;
+	virtual bool platformKeyUp (const VstKeyCode& key) = 0;
 };
 
 // The host's event loop as the platform window needs it: readiness of a file descriptor and

@@ -2,9 +2,12 @@
 
 #include "../lib/controls/ccontrol.h"
 #include "../lib/cvstguitimer.h"
+#include "hostcontextmenu.h"
 #include "moduleresources.h"
 #include "parameterbinding.h"
 #include "runloopeventloop.h"
+
+#include "pluginterfaces/base/keycodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +41,31 @@ void uninstallEditorLoop (Platform::IEventLoop* loop)
 		return;
 	openEditorLoops.erase (it);
 	setTimerEventLoop (openEditorLoops.empty () ? loopBeforeEditors : openEditorLoops.back ());
+}
+
+// The toolkit's key for the host's character, virtual key code and modifiers.
+VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
+{
+	VstKeyCode key;
+	switch (keyCode)
+	{
+		case KEY_LEFT: key.virt = VKEY_LEFT; break;
+		case KEY_UP: key.virt = VKEY_UP; break;
+		case KEY_RIGHT: key.virt = VKEY_RIGHT; break;
+		case KEY_DOWN: key.virt = VKEY_DOWN; break;
+		case KEY_ESCAPE: key.virt = VKEY_ESCAPE; break;
+		case KEY_RETURN:
+		case KEY_ENTER: key.virt = VKEY_RETURN; break;
+		case KEY_TAB: key.virt = VKEY_TAB; break;
+		default: key.character = character; break;
+	}
+	if (modifiers & kShiftKey)
+		key.modifier |= MODIFIER_SHIFT;
+	if (modifiers & kAlternateKey)
+		key.modifier |= MODIFIER_ALTERNATE;
+	if (modifiers & kCommandKey)
+		key.modifier |= MODIFIER_COMMAND;
+	return key;
 }
 
 } // namespace
@@ -98,6 +126,7 @@ bool VST3Editor::createFrame ()
 		return false;
 	}
 	frame->addView (view);
+	frame->registerMouseObserver (this);
 	bindControls ();
 	return true;
 }
@@ -125,6 +154,7 @@ void VST3Editor::destroyFrame ()
 	if (frame->isMouseGestureActive ())
 		frame->mouseCancel ();
 	binding->unbindAll ();
+	frame->unregisterMouseObserver (this);
 	frame->setPlatformWindow (nullptr);
 	window.reset ();
 	frame->close ();
@@ -214,6 +244,18 @@ tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* size)
 	return kResultTrue;
 }
 
+tresult PLUGIN_API VST3Editor::onKeyDown (char16 key, int16 keyCode, int16 modifiers)
+{
+	VstKeyCode code = toolkitKey (key, keyCode, modifiers);
+	return frame && frame->keyDown (code) == 1 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Editor::onKeyUp (char16 key, int16 keyCode, int16 modifiers)
+{
+	VstKeyCode code = toolkitKey (key, keyCode, modifiers);
+	return frame && frame->keyUp (code) == 1 ? kResultTrue : kResultFalse;
+}
+
 tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!(factor > 0.f))
@@ -237,16 +279,20 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 
 tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)
 {
+	return parameterAt (CPoint (xPos / scaleFactor, yPos / scaleFactor), resultTag) ? kResultTrue : kResultFalse;
+}
+
+bool VST3Editor::parameterAt (const CPoint& where, Vst::ParamID& paramID)
+{
 	if (!frame)
-		return kResultFalse;
-	const CPoint where (xPos / scaleFactor, yPos / scaleFactor);
-	if (delegate && delegate->findParameter (where, resultTag, this))
-		return kResultTrue;
+		return false;
+	if (delegate && delegate->findParameter (where, paramID, this))
+		return true;
 	auto control = dynamic_cast<CControl*> (frame->getViewAt (where, true));
 	if (!control || !binding->isBound (control))
-		return kResultFalse;
-	resultTag = static_cast<Vst::ParamID> (control->getTag ());
-	return kResultTrue;
+		return false;
+	paramID = static_cast<Vst::ParamID> (control->getTag ());
+	return true;
 }
 
 void VST3Editor::valueChanged (CControl* control)
@@ -280,6 +326,22 @@ CView* VST3Editor::verifyView (CView* view, const UIAttributes& attributes, cons
 IController* VST3Editor::createSubController (UTF8StringPtr name, const IUIDescription* uiDescription)
 {
 	return delegate ? delegate->createSubController (name, uiDescription, this) : nullptr;
+}
+
+// A right-click never starts a gesture: it shows the host's menu for the parameter under the
+// pointer (a generic one elsewhere), or nothing when the host has none.
+CMouseEventResult VST3Editor::onMouseDown (CFrame* pressedFrame, const CPoint& where, const CButtonState& buttons)
+{
+	if (!buttons.isRightButton ())
+		return kMouseEventNotHandled;
+	Vst::ParamID paramID = 0;
+	const bool onParameter = parameterAt (where, paramID);
+	SharedPointer<COptionMenu> entries (delegate ? delegate->createContextMenu (where, this) : nullptr, false);
+	popupHostContextMenu (controller ? controller->getComponentHandler () : nullptr, this,
+	                      onParameter ? &paramID : nullptr, entries,
+	                      static_cast<int32> (std::lround (where.x * scaleFactor)),
+	                      static_cast<int32> (std::lround (where.y * scaleFactor)));
+	return kMouseEventHandled;
 }
 
 } // namespace VSTGUI

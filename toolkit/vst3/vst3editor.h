@@ -6,6 +6,10 @@
 // creates inside the host's window when attached. Events and timers run through the host's
 // Linux::IRunLoop, which the host offers through the IPlugFrame that it sets before attaching.
 // The edit controller may be a VST3EditorDelegate to add sub-controllers and the like.
+//
+// Keys reach the view from the host (onKeyDown, onKeyUp) and from the window while it has the
+// focus; both go to the frame's focus view. A right-click asks the host for its context menu of
+// the parameter under the pointer, with the delegate's entries added.
 #pragma once
 
 #include "../lib/cframe.h"
@@ -29,6 +33,7 @@ class RunLoopEventLoop;
 
 class VST3Editor : public Steinberg::Vst::EditorView,
                    public IController,
+                   public IMouseObserver,
                    public Steinberg::IPlugViewContentScaleSupport,
                    public Steinberg::Vst::IParameterFinder
 {
@@ -62,6 +67,11 @@ public:
 	Steinberg::tresult PLUGIN_API onSize (Steinberg::ViewRect* newSize) override;
 	Steinberg::tresult PLUGIN_API canResize () override { return Steinberg::kResultFalse; }
 	Steinberg::tresult PLUGIN_API checkSizeConstraint (Steinberg::ViewRect* rect) override;
+	// kResultTrue only for a key the editor used.
+	Steinberg::tresult PLUGIN_API onKeyDown (Steinberg::char16 key, Steinberg::int16 keyCode,
+	                                         Steinberg::int16 modifiers) override;
+	Steinberg::tresult PLUGIN_API onKeyUp (Steinberg::char16 key, Steinberg::int16 keyCode,
+	                                       Steinberg::int16 modifiers) override;
 
 	//--- IPlugViewContentScaleSupport
 	Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
@@ -78,6 +88,9 @@ public:
 	CView* verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* description) override;
 	IController* createSubController (UTF8StringPtr name, const IUIDescription* description) override;
 
+	//--- IMouseObserver: right-clicks open the host's context menu
+	CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where, const CButtonState& buttons) override;
+
 	OBJ_METHODS (VST3Editor, EditorView)
 	DEFINE_INTERFACES
 		DEF_INTERFACE (Steinberg::IPlugViewContentScaleSupport)
@@ -88,6 +101,8 @@ public:
 private:
 	void loadDescription (const std::string& xmlFile);
 	void bindControls ();
+	// The parameter under a point of the frame: the delegate's answer, else a bound control's tag.
+	bool parameterAt (const CPoint& where, Steinberg::Vst::ParamID& paramID);
 	Steinberg::ViewRect scaledRect () const;
 	void closeEventLoop ();
 

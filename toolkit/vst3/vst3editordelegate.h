@@ -43,7 +43,8 @@ public:
 	// After the editor opened, and before it closes.
 	virtual void didOpen (VST3Editor* editor) {}
 	virtual void willClose (VST3Editor* editor) {}
-	// A context menu for a point of the editor. Default: none.
+	// Entries to add to the host's context menu for a point of the editor (frame coordinates); the
+	// editor takes over the returned reference. Default: none.
 	virtual COptionMenu* createContextMenu (const CPoint& pos, VST3Editor* editor) { return nullptr; }
 	// A controller for a description view with a "sub-controller" attribute; the toolkit owns what
 	// it returns. Default: none.

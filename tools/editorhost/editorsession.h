@@ -20,6 +20,7 @@ struct EditorOptions
 {
 	double scale {1.}; // content scale handed to views that support it
 	std::string title {"qxhost editor"};
+	Embedding embedding {Embedding::Reparent};
 };
 
 class EditorSession

@@ -80,6 +80,18 @@ void FakeInput::modifiers (uint32_t bits, bool press)
 				send (press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code);
 }
 
+void FakeInput::key (uint32_t keysym, uint32_t modifierBits)
+{
+	const uint8_t code = keycodeOf (keysym);
+	if (!code)
+		return;
+	modifiers (modifierBits, true);
+	send (XCB_KEY_PRESS, code);
+	send (XCB_KEY_RELEASE, code);
+	modifiers (modifierBits, false);
+	sync ();
+}
+
 void FakeInput::click (xcb_window_t window, int x, int y, uint8_t number, uint32_t modifierBits)
 {
 	moveTo (window, x, y);

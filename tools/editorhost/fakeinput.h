@@ -31,6 +31,10 @@ public:
 	void button (uint8_t number, bool press);
 	// Holds or lets go of the keys of the FakeModifier bits.
 	void modifiers (uint32_t bits, bool press);
+	// Presses and releases the key of a keysym, with the modifiers held.
+	void key (uint32_t keysym, uint32_t modifierBits = 0);
+	// The keycode of a keysym on the server's keyboard (0 when none has it).
+	uint8_t keycodeOf (uint32_t keysym) const;
 
 	// Move, hold the modifiers, press and release the button, let go of the modifiers.
 	void click (xcb_window_t window, int x, int y, uint8_t number = 1, uint32_t modifierBits = 0);
@@ -39,7 +43,6 @@ public:
 	void sync ();
 
 private:
-	uint8_t keycodeOf (uint32_t keysym) const;
 	void send (uint8_t type, uint8_t detail, int16_t rootX = 0, int16_t rootY = 0);
 
 	xcb_connection_t* connection;

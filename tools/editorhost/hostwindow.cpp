@@ -19,7 +19,7 @@ constexpr uint32_t kBackground = 0x202020;
 } // namespace
 
 std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::string& title,
-                                              std::string* error)
+                                              std::string* error, Embedding embedding)
 {
 	std::unique_ptr<HostWindow> result (new HostWindow);
 	result->connection_ = xcb_connect (nullptr, nullptr);
@@ -34,7 +34,8 @@ std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::
 	result->width_ = width;
 	result->height_ = height;
 	result->window = xcb_generate_id (c);
-	const uint32_t values[2] = {kBackground, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+	const uint32_t values[2] = {kBackground, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+	                                             XCB_EVENT_MASK_KEY_PRESS};
 	xcb_create_window (c, XCB_COPY_FROM_PARENT, result->window, screen->root, 0, 0,
 	                   static_cast<uint16_t> (width), static_cast<uint16_t> (height), 0,
 	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
@@ -45,6 +46,8 @@ std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::
 	result->deleteAtom = internAtom (c, "WM_DELETE_WINDOW");
 	xcb_change_property (c, XCB_PROP_MODE_REPLACE, result->window, protocols, XCB_ATOM_ATOM, 32, 1,
 	                     &result->deleteAtom);
+	if (embedding == Embedding::XEmbed)
+		result->embedder_ = std::make_unique<XEmbedEmbedder> (c, result->window);
 	xcb_map_window (c, result->window);
 	xcb_flush (c);
 	return result;
@@ -71,6 +74,10 @@ void HostWindow::handleEvents ()
 {
 	while (XcbPtr<xcb_generic_event_t> event {xcb_poll_for_event (connection_)})
 	{
+		if (embedder_ && embedder_->handleEvent (*event))
+			continue;
+		if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+			++keyPresses_;
 		if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
 			continue;
 		const auto* message = reinterpret_cast<const xcb_client_message_event_t*> (event.get ());

@@ -342,12 +342,45 @@ bool CSliderBase::onWheel (const CPoint& where, const CMouseWheelAxis& axis, con
 {
 	if (!getMouseEnabled () || distance == 0.f)
 		return false;
-	float d = distance;
-	if (buttons & kZoomModifier)
-		d *= 0.1f;
 	onMouseWheelEditing ();
-	applyNormValue (getValueNormalized () + d * getWheelInc ());
+	applyNormValue (getValueNormalized () + stepTowardsFarEnd (distance, buttons & kZoomModifier));
 	return true;
+}
+
+// Up and Right move the handle up or right, Down and Left back, by the wheel increment (a tenth of
+// it with Shift); each key is a whole edit gesture.
+int32_t CSliderBase::onKeyDown (VstKeyCode& keyCode)
+{
+	float direction = 0.f;
+	switch (keyCode.virt)
+	{
+		case VKEY_UP:
+		case VKEY_RIGHT: direction = 1.f; break;
+		case VKEY_DOWN:
+		case VKEY_LEFT: direction = -1.f; break;
+		default: return -1;
+	}
+	if (!getMouseEnabled ())
+		return -1;
+	endMouseWheelEditing ();
+	const float next = getValueNormalized () + stepTowardsFarEnd (direction, keyCode.modifier & MODIFIER_SHIFT);
+	if (std::min (std::max (next, 0.f), 1.f) != getValueNormalized ())
+	{
+		beginEdit ();
+		applyNormValue (next);
+		endEdit ();
+	}
+	return 1;
+}
+
+// A step of `steps` wheel increments that moves the handle up or right (towards the far end of the
+// axis) for positive steps: the value goes down where the zero lies at the far end, as a drag does.
+float CSliderBase::stepTowardsFarEnd (float steps, bool fine) const
+{
+	float d = fine ? steps * 0.1f : steps;
+	if (isZeroAtFarEnd ())
+		d = -d;
+	return d * getWheelInc ();
 }
 
 //------------------------------------------------------------------------------------------------

@@ -93,6 +93,8 @@ public:
 	CMouseEventResult onMouseCancel () override;
 	bool onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
 	              const CButtonState& buttons) override;
+	int32_t onKeyDown (VstKeyCode& keyCode) override;
+	bool wantsFocus () const override { return true; }
 
 	static constexpr uint32_t kRampPeriodMs = 16;
 
@@ -102,6 +104,7 @@ protected:
 	CCoord along (const CPoint& p) const { return isStyleHorizontal () ? p.x : p.y; }
 	// Sets the normalised value (clamped); valueChanged and redraw when it changed.
 	void applyNormValue (float normValue);
+	float stepTowardsFarEnd (float steps, bool fine) const;
 
 	int32_t style {kHorizontal | kLeft};
 	CSliderMode sliderMode {CSliderMode::UseGlobal};

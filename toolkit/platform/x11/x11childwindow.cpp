@@ -4,10 +4,16 @@
 // is readable, all queued events are handled (pointer motion coalesced), and then whatever became
 // invalid is painted once into a back buffer and copied to the window. An invalidation from
 // outside that dispatch (a timer, the host) wakes the loop by sending the window a client message.
+//
+// The window is an XEmbed client as well, for hosts that embed with that protocol (GTK, Qt); hosts
+// that simply make it a child of their window work the same. A press asks an embedder for the
+// keyboard focus; a plain host keeps its focus and passes keys through the view.
 
 #include "../platformwindow.h"
 #include "dirtyregion.h"
+#include "x11keyboard.h"
 #include "x11pointer.h"
+#include "xembed.h"
 
 #include <cairo/cairo-xcb.h>
 #include <xcb/xcb.h>
@@ -61,7 +67,8 @@ private:
 	void onButtonPress (const xcb_button_press_event_t& event);
 	void onButtonRelease (const xcb_button_release_event_t& event);
 	void onMotion (const xcb_motion_notify_event_t& event);
-	void onLeave (const xcb_leave_notify_event_t& event);
+	void onLeave (const xcb_leave_notify_event_t& leave);
+	void onKey (const xcb_key_press_event_t& event, bool press);
 	bool isViewable () const;
 	void cancelGesture ();
 	void paintDirty ();
@@ -76,6 +83,9 @@ private:
 	uint8_t depth {0};
 	xcb_colormap_t colormap {0};        // only when the parent's visual could not be used
 	xcb_atom_t wakeAtom {XCB_ATOM_NONE};
+	xcb_window_t parentWindow {0};
+	XEmbedClient xembed;
+	KeyboardMapping keyboard;
 	int fd {-1};
 	bool watching {false};
 
@@ -146,6 +156,8 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	}
 	if (!findVisual (parent, error))
 		return false;
+	parentWindow = parent;
+	xembed.init (connection);
 
 	auto atomCookie = xcb_intern_atom (connection, 0, sizeof (kWakeAtomName) - 1, kWakeAtomName);
 	XcbPtr<xcb_intern_atom_reply_t> atom (xcb_intern_atom_reply (connection, atomCookie, nullptr));
@@ -155,7 +167,8 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
 	                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
 	                           XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
+	                           XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
 	// No background: the server must not clear what the back buffer is about to cover.
 	uint32_t valueMask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK;
 	uint32_t values[5] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST, eventMask, colormap};
@@ -168,6 +181,9 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	                                         static_cast<uint16_t> (pixelHeight), 0,
 	                                         XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
 	                                         valueMask, values);
+	// Sent with the creation, before any round trip: an XEmbed embedder reads the property as soon
+	// as it learns of the new child.
+	xembed.announce (connection, window);
 	if (XcbPtr<xcb_generic_error_t> failure {xcb_request_check (connection, cookie)})
 	{
 		window = 0;
@@ -317,12 +333,7 @@ void X11ChildWindow::requestWake ()
 {
 	if (wakePending || dispatching || !window)
 		return;
-	xcb_client_message_event_t message {};
-	message.response_type = XCB_CLIENT_MESSAGE;
-	message.format = 32;
-	message.window = window;
-	message.type = wakeAtom;
-	xcb_send_event (connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*> (&message));
+	sendClientMessage (connection, window, wakeAtom, {0, 0, 0, 0, 0});
 	xcb_flush (connection);
 	wakePending = true;
 }
@@ -385,8 +396,17 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 			break;
 		}
 		case XCB_CLIENT_MESSAGE:
-			if (reinterpret_cast<const xcb_client_message_event_t&> (event).type == wakeAtom)
+		{
+			const auto& message = reinterpret_cast<const xcb_client_message_event_t&> (event);
+			if (message.type == wakeAtom)
 				wakePending = false;
+			else
+				xembed.handle (message);
+			break;
+		}
+		case XCB_KEY_PRESS:
+		case XCB_KEY_RELEASE:
+			onKey (reinterpret_cast<const xcb_key_press_event_t&> (event), (event.response_type & 0x7f) == XCB_KEY_PRESS);
 			break;
 		case XCB_BUTTON_PRESS:
 			onButtonPress (reinterpret_cast<const xcb_button_press_event_t&> (event));
@@ -444,7 +464,29 @@ void X11ChildWindow::onButtonPress (const xcb_button_press_event_t& press)
 	event.buttons |= button;
 	event.doubleClick = doubleClick.press (press.detail, press.time, press.event_x, press.event_y);
 	gestureButtons |= button;
+	xembed.requestFocus (connection, press.time);
 	client.platformPointerDown (event);
+}
+
+// Keys come from the server while the window has the focus, or from an XEmbed embedder, which
+// sends them on to its client. A key from the server that the editor does not use goes on to the
+// host's window (its shortcuts keep working); one that a host or embedder sent is not sent back.
+void X11ChildWindow::onKey (const xcb_key_press_event_t& event, bool press)
+{
+	const uint32_t keysym = keyboard.keysymOf (connection, event.detail, (event.state & XCB_MOD_MASK_SHIFT) != 0);
+	VstKeyCode key;
+	if (keyFromKeysym (keysym, event.state, key) &&
+	    (press ? client.platformKeyDown (key) : client.platformKeyUp (key)))
+		return;
+	const bool sentByAClient = (event.response_type & 0x80) != 0;
+	if (sentByAClient || xembed.isEmbedded ())
+		return;
+	xcb_key_press_event_t forwarded = event;
+	forwarded.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+	forwarded.event = parentWindow;
+	forwarded.child = window;
+	xcb_send_event (connection, 0, parentWindow, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+	                reinterpret_cast<const char*> (&forwarded));
 }
 
 void X11ChildWindow::onButtonRelease (const xcb_button_release_event_t& release)
