@@ -2,6 +2,7 @@
 // hooks that count their calls.
 #pragma once
 
+#include "lib/controls/coptionmenu.h"
 #include "recordinghandler.h"
 #include "vst3/vst3editor.h"
 
@@ -71,10 +72,21 @@ public:
 	bool isPrivateParameter (const ParamID id) override { return id == kPrivate; }
 	void didOpen (VSTGUI::VST3Editor*) override { ++opened; }
 	void willClose (VSTGUI::VST3Editor*) override { ++closed; }
+	// Entries of its own for the host's context menu: one that counts its picks, a separator and a
+	// disabled one.
+	VSTGUI::COptionMenu* createContextMenu (const VSTGUI::CPoint&, VSTGUI::VST3Editor*) override
+	{
+		auto menu = new VSTGUI::COptionMenu;
+		menu->addEntry ("Reset all", [this] () { ++menuPicks; });
+		menu->addSeparator ();
+		menu->addEntry ("Unavailable", [this] () { ++menuPicks; }, false);
+		return menu;
+	}
 
 	BoxController* lastBox {nullptr};
 	int opened {0};
 	int closed {0};
+	int menuPicks {0};
 };
 
 } // namespace QXTest

@@ -1,11 +1,14 @@
 // The editor without a window: its view tree from a description, the parameter binding both
 // ways, what stays unbound, description errors, and the host-facing view interfaces.
+#include "menuhandler.h"
 #include "testcontroller.h"
 
 #include "lib/controls/cbuttons.h"
 #include "lib/controls/cparamdisplay.h"
 #include "lib/controls/cslider.h"
 #include "vst3/parameterbinding.h"
+
+#include "pluginterfaces/base/keycodes.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +255,122 @@ INSTANTIATE_TEST_SUITE_P (
                                         "<vstgui-ui-description version=\"1\"><template name=\"other\" "
                                         "size=\"10, 10\"/></vstgui-ui-description>",
                                         "view"}));
+
+TEST_F (EditorOffscreen, ArrowKeysMoveTheLastClickedSliderAsWholeEditGestures)
+{
+	open ();
+	EXPECT_EQ (editor->onKeyDown (0, KEY_UP, 0), kResultFalse) << "no slider was clicked yet";
+
+	drag (20., 60., 60.);
+	const float start = gain->getValueNormalized ();
+	handler.calls.clear ();
+	struct Case
+	{
+		int16 key;
+		int16 modifiers;
+		float change;
+	};
+	const Case cases[] = {{KEY_UP, 0, 0.1f}, {KEY_RIGHT, 0, 0.1f}, {KEY_DOWN, kShiftKey, -0.01f}, {KEY_LEFT, 0, -0.1f}};
+	float expected = start;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.key);
+		expected += c.change;
+		EXPECT_EQ (editor->onKeyDown (0, c.key, c.modifiers), kResultTrue);
+		EXPECT_FLOAT_EQ (gain->getValueNormalized (), expected);
+		EXPECT_FLOAT_EQ (static_cast<float> (controller->getParamNormalized (kGain)), expected);
+		const std::vector<std::string> gesture {"begin 1", "perform 1", "end 1"};
+		EXPECT_EQ (handler.calls, gesture);
+		handler.calls.clear ();
+	}
+	// Keys the editor has no use for go back to the host.
+	EXPECT_EQ (editor->onKeyDown ('a', 0, 0), kResultFalse);
+	EXPECT_EQ (editor->onKeyUp (0, KEY_UP, 0), kResultFalse);
+	EXPECT_EQ (editor->onKeyDown (0, KEY_ESCAPE, 0), kResultFalse) << "no drag to cancel";
+	EXPECT_TRUE (handler.calls.empty ());
+}
+
+TEST_F (EditorOffscreen, EscapeDuringADragPutsTheValueBackAndEndsTheGesture)
+{
+	open ();
+	CFrame* frame = editor->getFrame ();
+	const float start = gain->getValueNormalized ();
+	frame->mouseDown (CPoint (20., 60.), CButtonState (kLButton));
+	frame->mouseMoved (CPoint (20., 20.), CButtonState (kLButton));
+	ASSERT_NE (gain->getValueNormalized (), start);
+
+	EXPECT_EQ (editor->onKeyDown (0, KEY_ESCAPE, 0), kResultTrue);
+	EXPECT_FLOAT_EQ (gain->getValueNormalized (), start);
+	EXPECT_FLOAT_EQ (static_cast<float> (controller->getParamNormalized (kGain)), start);
+	EXPECT_EQ (handler.calls.back (), "end 1");
+	EXPECT_FALSE (frame->isMouseGestureActive ());
+
+	// The release that follows belongs to no gesture.
+	const size_t calls = handler.calls.size ();
+	frame->mouseUp (CPoint (20., 20.), CButtonState (kLButton));
+	EXPECT_EQ (handler.calls.size (), calls);
+}
+
+TEST_F (EditorOffscreen, RightClickShowsTheHostsMenuOfTheParameterWithTheDelegatesEntries)
+{
+	MenuHandler menus;
+	controller->setComponentHandler (&menus);
+	editor->setContentScaleFactor (2.f);
+	open ();
+	CFrame* frame = editor->getFrame ();
+	const float start = gain->getValueNormalized ();
+
+	EXPECT_EQ (frame->mouseDown (CPoint (20., 60.), CButtonState (kRButton)), kMouseEventHandled);
+	EXPECT_FALSE (frame->isMouseGestureActive ());
+	ASSERT_EQ (menus.menus.size (), 1u);
+	const RecordedMenu& menu = *menus.menus[0];
+	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kGain));
+	const std::vector<std::string> titles {"Reset all", "", "Unavailable"};
+	EXPECT_EQ (menu.titles, titles);
+	const std::vector<int32> flags {0, IContextMenuItem::kIsSeparator, IContextMenuItem::kIsDisabled};
+	EXPECT_EQ (menu.flags, flags);
+	const std::vector<std::pair<UCoord, UCoord>> popups {{40, 120}}; // the view's pixels at scale 2
+	EXPECT_EQ (menu.popups, popups);
+	EXPECT_TRUE (menu.released);
+	EXPECT_TRUE (menus.calls.empty ()) << "no edit";
+	EXPECT_EQ (gain->getValueNormalized (), start);
+
+	// The host calls the delegate's entry through the target it was given.
+	ASSERT_TRUE (menu.targets[0]);
+	EXPECT_EQ (menu.targets[0]->executeMenuItem (menu.tags[0]), kResultTrue);
+	EXPECT_EQ (controller->menuPicks, 1);
+	EXPECT_EQ (menu.targets[2]->executeMenuItem (menu.tags[2]), kResultFalse) << "disabled";
+	EXPECT_EQ (controller->menuPicks, 1);
+
+	// Away from any parameter the host is asked for its generic menu.
+	frame->mouseDown (CPoint (290., 190.), CButtonState (kRButton));
+	ASSERT_EQ (menus.menus.size (), 2u);
+	EXPECT_FALSE (menus.menus[1]->paramID.has_value ());
+	controller->setComponentHandler (&handler);
+}
+
+TEST_F (EditorOffscreen, RightClickWithoutAHostMenuDoesNothing)
+{
+	MenuHandler refusing;
+	refusing.offersMenus = false;
+	for (IComponentHandler* host : {static_cast<IComponentHandler*> (&refusing), static_cast<IComponentHandler*> (&handler)})
+	{
+		controller->setComponentHandler (host);
+		open ();
+		CFrame* frame = editor->getFrame ();
+		const float start = gain->getValueNormalized ();
+		EXPECT_EQ (frame->mouseDown (CPoint (20., 60.), CButtonState (kRButton)), kMouseEventHandled);
+		frame->mouseMoved (CPoint (20., 20.), CButtonState (kRButton));
+		frame->mouseUp (CPoint (20., 20.), CButtonState (kRButton));
+		EXPECT_FALSE (frame->isMouseGestureActive ());
+		EXPECT_EQ (gain->getValueNormalized (), start);
+		editor->destroyFrame ();
+	}
+	EXPECT_TRUE (handler.calls.empty ());
+	EXPECT_TRUE (refusing.calls.empty ());
+	EXPECT_TRUE (refusing.menus.empty ());
+	controller->setComponentHandler (&handler);
+}
 
 TEST (EditorLifetime, ParametersReachTheirObserversOnlyWhileAnEditorExists)
 {

@@ -400,6 +400,55 @@ TEST (SliderModes, APressClosesTheWheelGesture)
 	EXPECT_FALSE (rig.slider->isEditing ());
 }
 
+TEST (SliderModes, KeysAndTheWheelMoveTheHandleTheWayADragDoes)
+{
+	// Up, Right and a wheel step away from the user move the handle up or right, whichever end the
+	// zero lies at; with Shift a tenth as far.
+	for (const Orientation& o : kOrientations)
+	{
+		SCOPED_TRACE (describe (o));
+		SliderRig rig (o.horizontal, o.zeroAtFarEnd);
+		const float towardsFarEnd = o.zeroAtFarEnd ? -1.f : 1.f;
+		rig.slider->setValueNormalized (0.5f);
+		rig.down (rig.handleStart () + 2); // a click gives the slider the keyboard focus
+		rig.up (rig.handleStart () + 2);
+		ASSERT_EQ (rig.frame->getFocusView (), rig.slider);
+		const float start = rig.slider->getValueNormalized ();
+
+		VstKeyCode up {0, VKEY_UP, 0};
+		EXPECT_EQ (rig.frame->keyDown (up), 1);
+		EXPECT_FLOAT_EQ (rig.slider->getValueNormalized (), start + 0.1f * towardsFarEnd);
+		VstKeyCode fineLeft {0, VKEY_LEFT, MODIFIER_SHIFT};
+		EXPECT_EQ (rig.frame->keyDown (fineLeft), 1);
+		EXPECT_FLOAT_EQ (rig.slider->getValueNormalized (), start + 0.09f * towardsFarEnd);
+		EXPECT_EQ (rig.slider->getEditCount (), 0) << "each key is a whole gesture";
+
+		rig.slider->setValueNormalized (0.5f);
+		rig.frame->mouseWheel (rig.at (rig.handleStart () + 2), 1.f, 0);
+		EXPECT_FLOAT_EQ (rig.slider->getValueNormalized (), 0.5f + 0.1f * towardsFarEnd);
+	}
+}
+
+TEST (SliderModes, KeysAtTheEndOfTheRangeAreTakenButEditNothing)
+{
+	SliderRig rig (false, false);
+	rig.down (kTop + 5);
+	rig.up (kTop + 5);
+	rig.slider->setValueNormalized (1.f);
+	rig.listener.events.clear ();
+	VstKeyCode up {0, VKEY_UP, 0};
+	EXPECT_EQ (rig.frame->keyDown (up), 1);
+	EXPECT_TRUE (rig.listener.events.empty ());
+	VstKeyCode character {'x', VKEY_NONE, 0};
+	EXPECT_EQ (rig.frame->keyDown (character), -1);
+
+	// Once the slider leaves the tree, keys go nowhere.
+	rig.frame->removeView (rig.slider);
+	rig.slider = nullptr;
+	EXPECT_EQ (rig.frame->getFocusView (), nullptr);
+	EXPECT_EQ (rig.frame->keyDown (up), -1);
+}
+
 //------------------------------------------------------------------------------------------------
 // The ramp
 
