@@ -1,6 +1,7 @@
 // The plug-in's editor from the built bundle, in a real X11 window, embedded the way a host
-// embeds it: real clicks reach the controller's parameters, the host's changes are drawn, and
-// opening and closing it many times leaves nothing behind.
+// embeds it (as a plain child, or through XEmbed): real clicks and keys reach the controller's
+// parameters, a right-click opens the host's menu, the host's changes are drawn, and opening and
+// closing it many times leaves nothing behind.
 #include "bandslider.h"
 #include "editorsession.h"
 #include "fakeinput.h"
@@ -8,7 +9,7 @@
 #include "hostmodule.h"
 #include "plugininstance.h"
 #include "realx.h"
-#include "recordinghandler.h"
+#include "menuhandler.h"
 #include "serve.h"
 
 #include "pluginterfaces/vst/ivstplugview.h"
@@ -53,12 +54,14 @@ protected:
 
 	IEditController* controller () const { return plugin->controller (); }
 
-	void openEditor ()
+	void openEditor (QXHost::Embedding embedding = QXHost::Embedding::Reparent)
 	{
 		view = owned (controller ()->createView (ViewType::kEditor));
 		ASSERT_TRUE (view);
 		std::string error;
-		session = QXHost::EditorSession::open (view, loop, {}, &error);
+		QXHost::EditorOptions options;
+		options.embedding = embedding;
+		session = QXHost::EditorSession::open (view, loop, options, &error);
 		ASSERT_TRUE (session) << error;
 		ASSERT_TRUE (session->waitForFirstPaint ());
 	}
@@ -79,7 +82,14 @@ protected:
 		return image;
 	}
 
-	RecordingHandler handler;
+	bool serveUntilEnd (ParamID id)
+	{
+		const std::string end = "end " + std::to_string (id);
+		return QXHost::serveUntil (loop, &session->window (),
+		                           [&] { return !handler.calls.empty () && handler.calls.back () == end; });
+	}
+
+	MenuHandler handler;
 	std::shared_ptr<qxhost::HostModule> module;
 	std::unique_ptr<qxhost::PluginInstance> plugin;
 	QXHost::PollLoop loop;
@@ -163,6 +173,101 @@ TEST_F (BundleEditor, AWheelGestureEndsOnTheHostsTimer)
 
 	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.back () == "end 16"; }));
 	EXPECT_EQ (session->runLoop ().getNbTimers (), 0u);
+}
+
+constexpr uint32_t kKeysymUp = 0xff52;
+constexpr uint32_t kKeysymEscape = 0xff1b;
+const std::vector<std::string> kKeyGesture {"begin 16", "perform 16", "end 16"};
+
+TEST_F (BundleEditor, InAnXEmbedEmbedderItPaintsTakesClicksAndTheKeysTheEmbedderPasses)
+{
+	openEditor (QXHost::Embedding::XEmbed);
+	QXHost::XEmbedEmbedder* embedder = session->window ().embedder ();
+	ASSERT_TRUE (embedder);
+	EXPECT_EQ (embedder->error (), "");
+	ASSERT_NE (embedder->client (), 0u);
+	EXPECT_EQ (session->window ().mappedChild (), embedder->client ());
+	cairo_surface_t* image = capture ();
+	ASSERT_TRUE (image);
+	EXPECT_NE (pixelAt (image, 20, 20), 0x202020u) << "the editor painted over the host's background";
+	cairo_surface_destroy (image);
+
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	const auto point = geometry->besideHandle (0.5f, 40.);
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	const double clicked = controller ()->getParamNormalized (kBand630Hz);
+	EXPECT_GT (clicked, 0.5);
+
+	handler.calls.clear ();
+	const uint8_t up = input.keycodeOf (kKeysymUp);
+	embedder->sendKey (up, 0, true);
+	embedder->sendKey (up, 0, false);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_EQ (handler.calls, kKeyGesture);
+	EXPECT_NEAR (controller ()->getParamNormalized (kBand630Hz), clicked + 0.1, 1e-6);
+}
+
+TEST_F (BundleEditor, RealKeysMoveTheClickedBandAndEscapeCancelsADrag)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	const auto point = geometry->besideHandle (0.5f, 40.);
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	const double clicked = controller ()->getParamNormalized (kBand630Hz);
+
+	handler.calls.clear ();
+	input.key (kKeysymUp);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_EQ (handler.calls, kKeyGesture);
+	const double raised = controller ()->getParamNormalized (kBand630Hz);
+	EXPECT_NEAR (raised, clicked + 0.1, 1e-6);
+
+	// A drag, then Escape while the button is still down: the value comes back, the gesture ends.
+	handler.calls.clear ();
+	const auto below = geometry->besideHandle (static_cast<float> (raised), -50.);
+	input.moveTo (session->window ().id (), static_cast<int> (below.x), static_cast<int> (below.y));
+	input.button (1, true);
+	input.sync ();
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.size () >= 2; }));
+	ASSERT_NE (controller ()->getParamNormalized (kBand630Hz), raised);
+	input.key (kKeysymEscape);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), raised);
+	const size_t calls = handler.calls.size ();
+	input.button (1, false);
+	input.sync ();
+	session->serveUntilQuiet ();
+	EXPECT_EQ (handler.calls.size (), calls) << "the release belongs to no gesture";
+}
+
+TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
+{
+	openEditor ();
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
+	const auto point = geometry->besideHandle (0.5f, 40.);
+	QXHost::FakeInput input (session->window ().connection ());
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y), 3);
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.menus.empty (); }));
+	session->serveUntilQuiet ();
+
+	ASSERT_EQ (handler.menus.size (), 1u);
+	const RecordedMenu& menu = *handler.menus[0];
+	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kBand630Hz));
+	const std::vector<std::pair<UCoord, UCoord>> popups {{static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
+	EXPECT_EQ (menu.popups, popups);
+	EXPECT_TRUE (menu.released);
+	EXPECT_TRUE (handler.calls.empty ());
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.5);
 }
 
 TEST_F (BundleEditor, TheHostsChangesAreDrawn)

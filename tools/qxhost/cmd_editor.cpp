@@ -118,6 +118,8 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 	}
 	options.screenshot = args.value ("screenshot").value_or ("");
 	options.printEdits = args.has ("print-edits");
+	if (args.has ("xembed"))
+		options.window.embedding = QXHost::Embedding::XEmbed;
 	options.window.title = "qx Morvane";
 	return true;
 }
@@ -157,7 +159,7 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 int runEditor (const std::vector<std::string>& argv)
 {
 	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param"},
-	                {"bypass", "print-edits"});
+	                {"bypass", "print-edits", "xembed"});
 	EditorCommandOptions options;
 	std::string error;
 	if (!parseOptions (args, options, error))
@@ -198,6 +200,8 @@ int runEditor (const std::vector<std::string>& argv)
 			session = QXHost::EditorSession::open (view, loop, options.window, &error);
 		if (session && !session->waitForFirstPaint ())
 			error = "the editor's window never appeared";
+		else if (session && session->window ().embedder () && !session->window ().embedder ()->client ())
+			error = "the editor's window could not be embedded: " + session->window ().embedder ()->error ();
 		else if (session)
 		{
 			const bool automatic = !options.clicks.empty () || !options.screenshot.empty () || !options.printed.empty ();
@@ -224,9 +228,10 @@ int runEditor (const std::vector<std::string>& argv)
 
 const Command editorCommand {
     "editor",
-    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
+    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--xembed] [--bundle BUNDLE]\n"
     "         [--click X,Y]... [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
-    "opens the editor in an X11 window until it is closed; with --click (real pointer clicks at window\n"
+    "opens the editor in an X11 window until it is closed (--xembed: embedded with the XEmbed protocol,\n"
+    "      as GTK and Qt hosts do); with --click (real pointer clicks at window\n"
     "      points), --screenshot or --print-param it does those after the first paint and exits",
     runEditor};
 
