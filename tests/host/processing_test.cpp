@@ -131,6 +131,37 @@ void renderMatchesReference (double sampleRate, int32 sampleSize)
 	}
 }
 
+// Some validators and older hosts set up again while active and activate a second time before
+// processing: the second set-up is the one that equalises.
+TEST (Processing, ASetUpWhileActiveTakesEffectAtTheNextActivation)
+{
+	auto plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), 44100., 256, kSample32);
+	ASSERT_TRUE (plugin);
+	plugin->start ();
+	ProcessSetup setup {kRealtime, kSample32, 2048, 96000.};
+	EXPECT_EQ (plugin->processor ()->setupProcessing (setup), kResultOk);
+	EXPECT_EQ (plugin->component ()->setActive (true), kResultOk);
+
+	constexpr int n = 2000;
+	const auto noise = qxtest::noise (n, 3);
+	Block<float> block (n);
+	for (int i = 0; i < n; ++i)
+		block.in (0)[i] = block.in (1)[i] = static_cast<float> (noise[static_cast<size_t> (i)]);
+	ParameterChanges changes;
+	changes.add (31, 0, 1.); // +12 dB at 20 kHz, whose design differs most between the two rates
+	float* in[2] = {block.in (0), block.in (1)};
+	float* out[2] = {block.out (0), block.out (1)};
+	ASSERT_EQ (plugin->process (in, out, n, &changes), kResultOk);
+	plugin->stop ();
+
+	ScalarReference ref (96000.);
+	applyToReference (ref, changes);
+	std::vector<float> expected[2] = {std::vector<float> (n), std::vector<float> (n)};
+	ref.process (in[0], in[1], expected[0].data (), expected[1].data (), n);
+	EXPECT_EQ (std::vector<float> (out[0], out[0] + n), expected[0]);
+	EXPECT_EQ (std::vector<float> (out[1], out[1] + n), expected[1]);
+}
+
 TEST (Processing, RenderWithAutomationEqualsTheScalarTranscription32)
 {
 	renderMatchesReference<float> (44100., kSample32);
