@@ -15,6 +15,7 @@
 #include <cairo/cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -29,39 +30,41 @@ struct Snapshot
 };
 constexpr Snapshot kSnapshots[] = {{1., "_snapshot.png"}, {2., "_snapshot_2.0x.png"}};
 
-int render (const std::string& description, const std::string& folder)
+// Builds the editor's view tree and draws it into each picture; false with the reason on standard
+// error.
+bool writeSnapshots (VSTGUI::VST3Editor& editor, const std::string& folder)
 {
+	if (!editor.createFrame ())
+	{
+		std::cerr << "qx_snapshot: " << editor.getError () << "\n";
+		return false;
+	}
 	char8 classId[33];
 	Identity::processorUID ().toString (classId);
+	for (const Snapshot& snapshot : kSnapshots)
+	{
+		std::string error;
+		if (!editor.getFrame ()->renderToPNG (folder + "/" + classId + snapshot.suffix, snapshot.scale, &error))
+		{
+			std::cerr << "qx_snapshot: " << error << "\n";
+			return false;
+		}
+	}
+	return true;
+}
 
+int render (const std::string& description, const std::string& folder)
+{
 	auto controller = owned (new PlugController);
 	if (controller->initialize (nullptr) != kResultOk)
 	{
 		std::cerr << "qx_snapshot: the controller does not initialise\n";
 		return 1;
 	}
-	int result = 0;
-	{
-		auto editor = owned (controller->createEditor (description.c_str ()));
-		if (!editor->createFrame ())
-		{
-			std::cerr << "qx_snapshot: " << editor->getError () << "\n";
-			result = 1;
-		}
-		for (const Snapshot& snapshot : kSnapshots)
-		{
-			if (result != 0)
-				break;
-			std::string error;
-			if (!editor->getFrame ()->renderToPNG (folder + "/" + classId + snapshot.suffix, snapshot.scale, &error))
-			{
-				std::cerr << "qx_snapshot: " << error << "\n";
-				result = 1;
-			}
-		}
-	}
+	// The editor goes before the controller's terminate, as a host closes it first.
+	const bool written = writeSnapshots (*owned (controller->createEditor (description.c_str ())), folder);
 	controller->terminate ();
-	return result;
+	return written ? 0 : 1;
 }
 
 } // namespace
@@ -73,7 +76,8 @@ int main (int argc, char** argv)
 		std::cerr << "usage: qx_snapshot UI_DESCRIPTION FOLDER\n";
 		return 2;
 	}
-	const int result = render (argv[1], argv[2]);
+	// A relative name would be looked up in the Resources folder of a bundle that holds this program.
+	const int result = render (std::filesystem::absolute (argv[1]).string (), argv[2]);
 	// Empties the drawing libraries' caches, so that a leak checker sees only this program's leaks.
 	cairo_debug_reset_static_data ();
 	FcFini ();
