@@ -28,3 +28,55 @@ function(qx_vst3_bundle target name)
   set_property(GLOBAL PROPERTY QX_BUNDLE_DIR "${_bundle}")
   install(DIRECTORY "${_bundle}" DESTINATION "${QX_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
 endfunction()
+
+# ---------------------------------------------------------------------------------------------------
+# Generated resources: what hosts read before they load the module or open its editor. Both are made
+# by programs of this build that run on the build machine, so a cross-build skips them. They are
+# written into the bundle folder, which the install rule above copies whole.
+
+# qx_vst3_bundle_snapshots(<module target> <renderer target> <UI description>)
+# Renders the editor's snapshots into <bundle>/Contents/Resources/Snapshots with the renderer,
+# which names them after the processor's class ID. They are made again when the renderer (the
+# plug-in's code) or anything in the description's folder changes; the folder is emptied first so
+# that no picture outlives a changed class ID.
+function(qx_vst3_bundle_snapshots module renderer uidesc)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  get_property(_bundle GLOBAL PROPERTY QX_BUNDLE_DIR)
+  set(_folder "${_bundle}/Contents/Resources/Snapshots")
+  set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${module}_snapshots.stamp")
+  get_filename_component(_resources "${uidesc}" DIRECTORY)
+  file(GLOB _resource_files CONFIGURE_DEPENDS "${_resources}/*")
+  add_custom_command(OUTPUT "${_stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${_folder}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_folder}"
+    COMMAND ${renderer} "${uidesc}" "${_folder}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${_stamp}"
+    DEPENDS ${renderer} ${_resource_files}
+    COMMENT "Rendering the editor's snapshots into ${_folder}"
+    VERBATIM)
+  add_custom_target(${module}_snapshots ALL DEPENDS "${_stamp}")
+  set_property(GLOBAL PROPERTY QX_BUNDLE_SNAPSHOTS_STAMP "${_stamp}")
+endfunction()
+
+# qx_vst3_bundle_moduleinfo(<module target> <generator target>)
+# Writes <bundle>/Contents/Resources/moduleinfo.json with the generator, which loads the built
+# module through its factory, each time the module is built; after the snapshots, which it lists.
+function(qx_vst3_bundle_moduleinfo module generator)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  get_property(_bundle GLOBAL PROPERTY QX_BUNDLE_DIR)
+  get_property(_snapshots GLOBAL PROPERTY QX_BUNDLE_SNAPSHOTS_STAMP)
+  set(_output "${_bundle}/Contents/Resources/moduleinfo.json")
+  add_custom_command(OUTPUT "${_output}"
+    COMMAND ${generator} "${_bundle}" "${_output}"
+    DEPENDS ${generator} ${module} ${_snapshots}
+    COMMENT "Writing ${_output}"
+    VERBATIM)
+  add_custom_target(${module}_moduleinfo ALL DEPENDS "${_output}")
+  if(TARGET ${module}_snapshots)
+    add_dependencies(${module}_moduleinfo ${module}_snapshots)
+  endif()
+endfunction()

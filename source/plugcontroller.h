@@ -33,6 +33,9 @@ public:
 	// The editor, for the name "editor" only (plugcontrollereditor.cpp). Without the editor the
 	// base's createView answers every name with no view.
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
+	// The editor on a UI description: a file name in the bundle's Resources folder, or an absolute
+	// path (the build renders the editor's snapshots from the source tree's description).
+	VSTGUI::VST3Editor* createEditor (VSTGUI::UTF8StringPtr descriptionFile);
 	// The about box's controller, for the name "AboutController" only.
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;

@@ -13,9 +13,14 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 {
 	if (!name || std::strcmp (name, "editor") != 0)
 		return nullptr;
+	return createEditor ("plug.uidesc");
+}
+
+VSTGUI::VST3Editor* PlugController::createEditor (VSTGUI::UTF8StringPtr descriptionFile)
+{
 	// The editor's knobs follow straight mouse movement.
 	setKnobMode (kLinearMode);
-	return new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
+	return new VSTGUI::VST3Editor (this, "view", descriptionFile);
 }
 
 VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,

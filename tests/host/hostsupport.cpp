@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -26,6 +27,30 @@ std::shared_ptr<qxhost::HostModule> loadBuiltBundle ()
 	if (!module)
 		ADD_FAILURE () << error;
 	return module;
+}
+
+std::string classIdHex (const Steinberg::TUID cid)
+{
+	const Steinberg::FUID id = Steinberg::FUID::fromTUID (cid);
+	char text[33];
+	std::snprintf (text, sizeof text, "%08X%08X%08X%08X", id.getLong1 (), id.getLong2 (), id.getLong3 (),
+	               id.getLong4 ());
+	return text;
+}
+
+bool offersEditor (std::shared_ptr<qxhost::HostModule> module, Steinberg::ViewRect* size)
+{
+	std::string error;
+	auto instance = qxhost::PluginInstance::create (std::move (module), error);
+	if (!instance)
+	{
+		ADD_FAILURE () << error;
+		return false;
+	}
+	auto view = Steinberg::owned (instance->controller ()->createView (Steinberg::Vst::ViewType::kEditor));
+	if (view && size)
+		view->getSize (size);
+	return view.get () != nullptr;
 }
 
 std::unique_ptr<qxhost::PluginInstance> makeInstance (std::shared_ptr<qxhost::HostModule> module,

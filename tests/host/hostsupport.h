@@ -7,6 +7,8 @@
 
 #include "source/plugsettings.h"
 
+#include "pluginterfaces/gui/iplugview.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,13 @@ namespace qxtest {
 
 // The bundle built in this tree; fails the current test if it does not load.
 std::shared_ptr<qxhost::HostModule> loadBuiltBundle ();
+
+// A class ID as 32 upper-case hex digits, its four words in order.
+std::string classIdHex (const Steinberg::TUID cid);
+
+// Whether the module's controller offers an editor (a module built without one does not), and its
+// size at a content scale of 1.
+bool offersEditor (std::shared_ptr<qxhost::HostModule> module, Steinberg::ViewRect* size = nullptr);
 
 // A plug-in instance from the module, stereo, set up (not started) for the given processing.
 std::unique_ptr<qxhost::PluginInstance> makeInstance (std::shared_ptr<qxhost::HostModule> module,
