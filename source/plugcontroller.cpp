@@ -1,12 +1,15 @@
 #include "source/plugcontroller.h"
 
 #include "source/plugcatalogue.h"
+#include "source/plugmessages.h"
 #include "source/plugstate.h"
 #include "source/qxrangeparameter.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstmessage.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Steinberg {
 namespace Vst {
@@ -68,6 +71,22 @@ tresult PLUGIN_API PlugController::setParamNormalized (ParamID tag, ParamValue v
 		if (Parameter* parameter = getParameterObject (tag))
 			value = parameter->getInfo ().defaultNormalizedValue;
 	return EditController::setParamNormalized (tag, value);
+}
+
+tresult PLUGIN_API PlugController::notify (IMessage* message)
+{
+	if (!message || !message->getMessageID () || std::strcmp (message->getMessageID (), Messages::kSampleRateID) != 0)
+		return EditController::notify (message);
+	double rate = 0.;
+	if (!message->getAttributes () ||
+	    message->getAttributes ()->getFloat (Messages::kSampleRateAttribute, rate) != kResultOk || !(rate > 0.))
+		return kInvalidArgument;
+	if (rate != processorSampleRate)
+	{
+		processorSampleRate = rate;
+		changed (kSampleRateChanged);
+	}
+	return kResultOk;
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

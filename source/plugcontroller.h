@@ -28,6 +28,17 @@ public:
 	// A value that is not a number (a damaged project, a misbehaving host) sets the parameter's
 	// default; the base clamps every other value to 0..1.
 	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
+	// The processor's sample rate (a message over the components' connection); everything else
+	// goes to the base.
+	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
+
+	// The rate the processor is set up for, 0 until it said; dependents of the controller hear
+	// kSampleRateChanged when it changes.
+	double getProcessorSampleRate () const { return processorSampleRate; }
+	enum ChangeMessage : int32
+	{
+		kSampleRateChanged = 0x51580001,
+	};
 
 #if QX_WITH_EDITOR
 	// The editor, for the name "editor" only (plugcontrollereditor.cpp). Without the editor the
@@ -40,6 +51,9 @@ public:
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
 #endif
+
+private:
+	double processorSampleRate {0.};
 };
 
 } // namespace Vst

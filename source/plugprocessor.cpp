@@ -2,9 +2,11 @@
 
 #include "source/plugcatalogue.h"
 #include "source/plugidentity.h"
+#include "source/plugmessages.h"
 #include "source/plugstate.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ tresult PLUGIN_API PlugProcessor::initialize (FUnknown* context)
 	addAudioOutput (STR16 ("AudioOutput"), SpeakerArr::kStereo);
 	engine.reset ();
 	active = false;
+	setUp = false;
 	return kResultOk;
 }
 
@@ -123,7 +126,30 @@ tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& setup)
 tresult PlugProcessor::applySetup (ProcessSetup& setup)
 {
 	engine.setProcessing (setup.sampleRate, workSamplesFor (setup.maxSamplesPerBlock));
-	return AudioEffect::setupProcessing (setup);
+	const tresult result = AudioEffect::setupProcessing (setup);
+	setUp = true;
+	sendSampleRate ();
+	return result;
+}
+
+void PlugProcessor::sendSampleRate () const
+{
+	if (!setUp || !getPeer ())
+		return;
+	IPtr<IMessage> message = owned (allocateMessage ());
+	if (!message || !message->getAttributes ())
+		return;
+	message->setMessageID (Messages::kSampleRateID);
+	message->getAttributes ()->setFloat (Messages::kSampleRateAttribute, engine.sampleRate);
+	sendMessage (message);
+}
+
+tresult PLUGIN_API PlugProcessor::connect (IConnectionPoint* other)
+{
+	const tresult result = AudioEffect::connect (other);
+	if (result == kResultOk)
+		sendSampleRate ();
+	return result;
 }
 
 tresult PLUGIN_API PlugProcessor::setActive (TBool state)

@@ -27,6 +27,8 @@ public:
 	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
 	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	// A controller connected after a set-up learns its sample rate at once.
+	tresult PLUGIN_API connect (IConnectionPoint* other) SMTG_OVERRIDE;
 
 	// The engine's routines, under the names the processor uses for them.
 	void updateFilters (bool resetSmoothing) { engine.updateFilters (settings, resetSmoothing); }
@@ -54,6 +56,8 @@ private:
 	void applyParameterChanges (IParameterChanges& changes);
 	// Hands a checked set-up to the engine and the base; only while nothing processes.
 	tresult applySetup (ProcessSetup& setup);
+	// Main thread: tells a connected controller the rate the filters are designed for.
+	void sendSampleRate () const;
 	// Audio side: takes over a state that setState sent while active. True if there was one.
 	bool takePendingState ();
 	// Main side: the newest settings, including what the audio thread has changed since.
@@ -65,6 +69,7 @@ private:
 	// A set-up that came while active: taken over at the next setActive, when audio is quiet.
 	ProcessSetup pendingSetup {};
 	bool setupPending {false};
+	bool setUp {false}; // a set-up took effect since initialize
 
 	QXTripleBuffer<StateMessage> stateToAudio;
 	QXTripleBuffer<StateMessage> stateFromAudio;
