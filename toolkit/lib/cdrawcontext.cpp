@@ -87,6 +87,19 @@ void CDrawContext::drawLine (const CPoint& from, const CPoint& to)
 	cairo_stroke (cr);
 }
 
+void CDrawContext::drawPolyline (const std::vector<CPoint>& points)
+{
+	if (points.size () < 2)
+		return;
+	setSource (frameColor);
+	cairo_set_line_width (cr, lineWidth);
+	cairo_set_line_join (cr, CAIRO_LINE_JOIN_ROUND);
+	cairo_move_to (cr, points.front ().x, points.front ().y);
+	for (size_t i = 1; i < points.size (); ++i)
+		cairo_line_to (cr, points[i].x, points[i].y);
+	cairo_stroke (cr);
+}
+
 void CDrawContext::roundRectPath (const CRect& r, CCoord radius)
 {
 	CCoord rad = std::min (radius, std::min (r.getWidth (), r.getHeight ()) / 2.);

@@ -10,6 +10,7 @@
 #include <cairo/cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -57,6 +58,8 @@ public:
 	CCoord getLineWidth () const { return lineWidth; }
 
 	void drawLine (const CPoint& from, const CPoint& to);
+	// Connected line segments through the points, in the frame colour and line width.
+	void drawPolyline (const std::vector<CPoint>& points);
 	void drawRect (const CRect& rect, CDrawStyle style = kDrawStroked);
 	void drawRoundRect (const CRect& rect, CCoord radius, CDrawStyle style = kDrawStroked);
 	void drawEllipse (const CRect& rect, CDrawStyle style = kDrawStroked);

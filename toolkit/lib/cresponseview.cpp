@@ -1,0 +1,172 @@
+#include "cresponseview.h"
+
+#include "cdrawcontext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace VSTGUI {
+
+namespace {
+
+// Room for the labels: dB at the left, frequencies below.
+constexpr CCoord kLabelWidth = 34.;
+constexpr CCoord kLabelHeight = 16.;
+constexpr CCoord kMargin = 6.;
+
+std::string frequencyLabel (double hz)
+{
+	char text[16];
+	if (hz >= 1000.)
+		std::snprintf (text, sizeof (text), "%gk", hz / 1000.);
+	else
+		std::snprintf (text, sizeof (text), "%g", hz);
+	return text;
+}
+
+} // namespace
+
+CResponseView::CResponseView (const CRect& rect) : CView (rect), font (getSmallFont ())
+{
+	setMouseEnabled (false);
+}
+
+void CResponseView::setResponse (std::vector<Point> points)
+{
+	response = std::move (points);
+	invalid ();
+}
+
+void CResponseView::setDimmed (bool state)
+{
+	if (state == dimmed)
+		return;
+	dimmed = state;
+	invalid ();
+}
+
+void CResponseView::setNote (const std::string& text)
+{
+	if (text == note)
+		return;
+	note = text;
+	invalid ();
+}
+
+void CResponseView::setFrequencyRange (double minHz, double maxHz)
+{
+	if (!(minHz > 0. && maxHz > minHz))
+		return;
+	minFrequency = minHz;
+	maxFrequency = maxHz;
+	invalid ();
+}
+
+void CResponseView::setDbRange (double range)
+{
+	if (!(range > 0.))
+		return;
+	dbRange = range;
+	invalid ();
+}
+
+void CResponseView::setFont (CFontRef f)
+{
+	font = f ? f : getSmallFont ();
+	invalid ();
+}
+
+CRect CResponseView::getPlotRect () const
+{
+	return CRect (size.left + kLabelWidth, size.top + kMargin, size.right - kMargin, size.bottom - kLabelHeight);
+}
+
+CCoord CResponseView::frequencyToX (double frequencyHz) const
+{
+	const CRect plot = getPlotRect ();
+	const double n = std::log (frequencyHz / minFrequency) / std::log (maxFrequency / minFrequency);
+	return plot.left + n * plot.getWidth ();
+}
+
+CCoord CResponseView::gainToY (double gainDb) const
+{
+	const CRect plot = getPlotRect ();
+	const double n = (gainDb + dbRange) / (2. * dbRange);
+	return plot.bottom - n * plot.getHeight ();
+}
+
+void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
+{
+	context->setLineWidth (1.);
+	context->setFont (font);
+	context->setFontColor (fontColor);
+	context->setFrameColor (gridColor);
+
+	// Decades and their 2 and 5 multiples; labels where they stay apart.
+	for (double decade = 1.; decade <= maxFrequency; decade *= 10.)
+	{
+		for (double step : {1., 2., 5.})
+		{
+			const double hz = decade * step;
+			if (hz < minFrequency || hz > maxFrequency)
+				continue;
+			const CCoord x = std::floor (frequencyToX (hz)) + 0.5;
+			context->drawLine ({x, plot.top}, {x, plot.bottom});
+			context->drawString (frequencyLabel (hz), CRect (x - 20., plot.bottom, x + 20., size.bottom), kCenterText);
+		}
+	}
+	// dB lines every 6 dB (every 12 when the range is wide), the 0 dB line stronger.
+	const double stepDb = dbRange > 24. ? 12. : 6.;
+	for (double db = -std::floor (dbRange / stepDb) * stepDb; db <= dbRange; db += stepDb)
+	{
+		const CCoord y = std::floor (gainToY (db)) + 0.5;
+		CColor line = gridColor;
+		if (db == 0.)
+			line.alpha = static_cast<uint8_t> (std::min (255, line.alpha * 3));
+		context->setFrameColor (line);
+		context->drawLine ({plot.left, y}, {plot.right, y});
+		char text[16];
+		std::snprintf (text, sizeof (text), db > 0. ? "+%g" : "%g", db);
+		context->drawString (text, CRect (size.left, y - 8., plot.left - 4., y + 8.), kRightText);
+	}
+}
+
+void CResponseView::draw (CDrawContext* context)
+{
+	context->setFillColor (backColor);
+	context->drawRect (size, kDrawFilled);
+	const CRect plot = getPlotRect ();
+	drawGrid (context, plot);
+
+	if (!response.empty ())
+	{
+		std::vector<CPoint> line;
+		line.reserve (response.size ());
+		for (const Point& p : response)
+		{
+			if (!(p.frequencyHz > 0.) || !std::isfinite (p.gainDb))
+				continue;
+			// Gains beyond the axis are drawn at its edge.
+			const double db = std::clamp (p.gainDb, -dbRange, dbRange);
+			line.emplace_back (frequencyToX (p.frequencyHz), gainToY (db));
+		}
+		context->saveGlobalState ();
+		context->clipRect (plot);
+		CColor colour = curveColor;
+		if (dimmed)
+			colour.alpha = static_cast<uint8_t> (colour.alpha / 3);
+		context->setFrameColor (colour);
+		context->setLineWidth (lineWidth);
+		context->drawPolyline (line);
+		context->restoreGlobalState ();
+	}
+	if (!note.empty ())
+	{
+		context->setFontColor (fontColor);
+		context->drawString (note, CRect (plot.left + 6., plot.top + 2., plot.right - 6., plot.top + 18.), kRightText);
+	}
+	setDirty (false);
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,79 @@
+// CResponseView: a frequency response drawn over a logarithmic frequency axis (20 Hz to 20 kHz by
+// default) and a dB axis, with grid lines and labels. It draws what it is given, a list of
+// (frequency in Hz, gain in dB) points, and computes nothing; a dimmed response is drawn faintly
+// (an effect switched off). A short note can be shown in a corner (what the response assumes).
+#pragma once
+
+#include "ccolor.h"
+#include "cfont.h"
+#include "cview.h"
+
+#include <string>
+#include <vector>
+
+namespace VSTGUI {
+
+class CResponseView : public CView
+{
+public:
+	struct Point
+	{
+		double frequencyHz;
+		double gainDb;
+	};
+
+	explicit CResponseView (const CRect& size);
+
+	//--- what is drawn
+	void setResponse (std::vector<Point> points);
+	const std::vector<Point>& getResponse () const { return response; }
+	void setDimmed (bool state);
+	bool isDimmed () const { return dimmed; }
+	void setNote (const std::string& text);
+	const std::string& getNote () const { return note; }
+
+	//--- axes: frequencies from min to max (Hz, logarithmic), gains from -dbRange to +dbRange
+	void setFrequencyRange (double minHz, double maxHz);
+	double getMinFrequency () const { return minFrequency; }
+	double getMaxFrequency () const { return maxFrequency; }
+	void setDbRange (double range);
+	double getDbRange () const { return dbRange; }
+	// Where a frequency or a gain lies (parent coordinates), inside the plot area.
+	CCoord frequencyToX (double frequencyHz) const;
+	CCoord gainToY (double gainDb) const;
+	CRect getPlotRect () const;
+
+	//--- look
+	void setBackColor (const CColor& c) { backColor = c; }
+	const CColor& getBackColor () const { return backColor; }
+	void setGridColor (const CColor& c) { gridColor = c; }
+	const CColor& getGridColor () const { return gridColor; }
+	void setCurveColor (const CColor& c) { curveColor = c; }
+	const CColor& getCurveColor () const { return curveColor; }
+	void setFontColor (const CColor& c) { fontColor = c; }
+	const CColor& getFontColor () const { return fontColor; }
+	void setFont (CFontRef f);
+	CFontRef getFont () const { return font; }
+	void setLineWidth (CCoord w) { lineWidth = w; }
+	CCoord getLineWidth () const { return lineWidth; }
+
+	void draw (CDrawContext* context) override;
+
+private:
+	void drawGrid (CDrawContext* context, const CRect& plot);
+
+	std::vector<Point> response;
+	bool dimmed {false};
+	std::string note;
+	double minFrequency {20.};
+	double maxFrequency {20000.};
+	double dbRange {18.};
+	CColor backColor {22, 25, 30, 255};
+	CColor gridColor {255, 255, 255, 28};
+	CColor curveColor {64, 156, 255, 255};
+	CColor fontColor {150, 158, 170, 255};
+	SharedPointer<CFontDesc> font;
+	CCoord lineWidth {2.};
+};
+
+} // namespace VSTGUI
