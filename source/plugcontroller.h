@@ -47,7 +47,8 @@ public:
 	// The editor on a UI description: a file name in the bundle's Resources folder, or an absolute
 	// path (the build renders the editor's snapshots from the source tree's description).
 	VSTGUI::VST3Editor* createEditor (VSTGUI::UTF8StringPtr descriptionFile);
-	// The about box's controller, for the name "AboutController" only.
+	// The sub-controllers of the about box ("AboutController") and the response panel
+	// ("ResponseController").
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
 #endif

@@ -1,6 +1,8 @@
-// The controller's editor: the "editor" view and the about box's sub-controller.
+// The controller's editor: the "editor" view and the about box's and response panel's
+// sub-controllers.
 #include "plugaboutcontroller.h"
 #include "plugcontroller.h"
+#include "plugresponsecontroller.h"
 
 #include "vst3/vst3editor.h"
 
@@ -27,9 +29,13 @@ VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr 
                                                           const VSTGUI::IUIDescription* description,
                                                           VSTGUI::VST3Editor* editor)
 {
-	if (!name || std::strcmp (name, "AboutController") != 0)
+	if (!name)
 		return nullptr;
-	return new PlugAboutController<PlugController> ();
+	if (std::strcmp (name, "AboutController") == 0)
+		return new PlugAboutController<PlugController> ();
+	if (std::strcmp (name, "ResponseController") == 0)
+		return new PlugResponseController (this);
+	return nullptr;
 }
 
 } // namespace Vst

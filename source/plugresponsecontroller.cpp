@@ -1,0 +1,171 @@
+#include "source/plugresponsecontroller.h"
+
+#include "source/plugcatalogue.h"
+#include "source/plugcontroller.h"
+
+#include <cmath>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+constexpr double kLowestHz = 20.;
+constexpr double kHighestHz = 20000.;
+
+} // namespace
+
+PlugResponseController::PlugResponseController (PlugController* c)
+: controller (c), watcher (owned (new Watcher (*this)))
+{
+	watch (true);
+}
+
+PlugResponseController::~PlugResponseController () noexcept
+{
+	watch (false);
+	if (frameTimer)
+		frameTimer->stop ();
+	if (view)
+		viewWillDelete (view);
+	if (flatButton)
+		viewWillDelete (flatButton);
+}
+
+void PlugResponseController::watch (bool on)
+{
+	if (!controller)
+		return;
+	if (!on)
+	{
+		for (FObject* object : watched)
+			object->removeDependent (watcher);
+		watched.clear ();
+		return;
+	}
+	watched.push_back (controller);
+	for (ParamID id = Catalogue::kLevelId; id <= Catalogue::kBypassId; ++id)
+		if (Parameter* parameter = controller->getParameterObject (id))
+			watched.push_back (parameter);
+	for (FObject* object : watched)
+		object->addDependent (watcher);
+}
+
+void PLUGIN_API PlugResponseController::Watcher::update (FUnknown*, int32 message)
+{
+	if (message == IDependent::kChanged || message == PlugController::kSampleRateChanged)
+		owner.scheduleRecompute ();
+}
+
+void PlugResponseController::scheduleRecompute ()
+{
+	if (frameTimer || !view)
+		return;
+	frameTimer = VSTGUI::makeOwned<VSTGUI::CVSTGUITimer> (
+	    [this] (VSTGUI::CVSTGUITimer*) {
+		    frameTimer->stop ();
+		    frameTimer = nullptr;
+		    recompute ();
+	    },
+	    kFramePeriodMs, true);
+}
+
+void PlugResponseController::recompute ()
+{
+	if (!view || !controller)
+		return;
+	++recomputeCount;
+	const double told = controller->getProcessorSampleRate ();
+	const bool known = told > 0. && response.setSampleRate (told);
+	if (!known)
+		response.setSampleRate (kAssumedSampleRate);
+	const double rate = response.getSampleRate ();
+	view->setNote (known ? "" : "48 kHz assumed");
+
+	PlugSettings settings;
+	settings.level = controller->getParamNormalized (Catalogue::kLevelId);
+	for (int band = 0; band < PlugSettings::kNumBands; ++band)
+		settings.bands[static_cast<size_t> (band)] =
+		    controller->getParamNormalized (Catalogue::kFirstBandId + static_cast<ParamID> (band));
+	settings.bypass = controller->getParamNormalized (Catalogue::kBypassId) > 0.5;
+	response.update (settings);
+
+	// The response exists up to half the sample rate.
+	const double highest = std::min (kHighestHz, 0.5 * rate);
+	std::vector<VSTGUI::CResponseView::Point> points;
+	points.reserve (kResponsePoints);
+	const double span = std::log (highest / kLowestHz);
+	for (int i = 0; i < kResponsePoints; ++i)
+	{
+		const double hz = kLowestHz * std::exp (span * i / (kResponsePoints - 1));
+		points.push_back ({hz, settings.bypass ? 0. : response.gainDb (hz)});
+	}
+	view->setResponse (std::move (points));
+	view->setDimmed (settings.bypass);
+}
+
+void PlugResponseController::flattenBands ()
+{
+	for (int band = 0; band < PlugSettings::kNumBands; ++band)
+	{
+		const ParamID id = Catalogue::kFirstBandId + static_cast<ParamID> (band);
+		if (controller->getParamNormalized (id) == QXBands::kBandDefault)
+			continue;
+		controller->beginEdit (id);
+		controller->setParamNormalized (id, QXBands::kBandDefault);
+		controller->performEdit (id, QXBands::kBandDefault);
+		controller->endEdit (id);
+	}
+}
+
+VSTGUI::CView* PlugResponseController::verifyView (VSTGUI::CView* v, const VSTGUI::UIAttributes&,
+                                                   const VSTGUI::IUIDescription*)
+{
+	if (auto responseView = dynamic_cast<VSTGUI::CResponseView*> (v))
+	{
+		if (view && view != responseView)
+			viewWillDelete (view);
+		view = responseView;
+		view->registerViewListener (this);
+		recompute ();
+	}
+	else if (auto button = dynamic_cast<VSTGUI::COnOffButton*> (v); button && button->getTag () == kFlatButtonTag)
+	{
+		if (flatButton && flatButton != button)
+			viewWillDelete (flatButton);
+		flatButton = button;
+		flatButton->registerViewListener (this);
+	}
+	return v;
+}
+
+// The flat button acts when it is switched on and then switches itself off again.
+void PlugResponseController::valueChanged (VSTGUI::CControl* control)
+{
+	if (!control || control != flatButton || !flatButton->isOn ())
+		return;
+	flattenBands ();
+	flatButton->setValue (flatButton->getMin ());
+}
+
+void PlugResponseController::viewWillDelete (VSTGUI::CView* v)
+{
+	if (v && v == view)
+	{
+		view->unregisterViewListener (this);
+		view = nullptr;
+		if (frameTimer)
+		{
+			frameTimer->stop ();
+			frameTimer = nullptr;
+		}
+	}
+	if (v && v == flatButton)
+	{
+		flatButton->unregisterViewListener (this);
+		flatButton = nullptr;
+	}
+}
+
+} // namespace Vst
+} // namespace Steinberg
