@@ -242,6 +242,54 @@ TEST (UIDescription, FileAndDocumentErrors)
 	EXPECT_EQ (size, CPoint (200, 100));
 }
 
+// Another valid text of the kind of a read-back value.
+std::string otherValue (const std::string& value, const std::vector<std::string>& listValues)
+{
+	if (!listValues.empty ())
+	{
+		auto it = std::find (listValues.begin (), listValues.end (), value);
+		return it == listValues.end () || it + 1 == listValues.end () ? listValues.front () : *(it + 1);
+	}
+	bool b;
+	CColor c;
+	CPoint p;
+	double d;
+	if (UIAttributes::stringToBoolean (value, b))
+		return UIAttributes::booleanToString (!b);
+	if (UIAttributes::stringToColor (value, c))
+		return colorToString (CColor (c.red ^ 0x5a, c.green ^ 0x5a, c.blue ^ 0x5a, c.alpha ^ 0x5a));
+	if (UIAttributes::stringToPoint (value, p))
+		return UIAttributes::pointToString (p + CPoint (1, 2));
+	if (UIAttributes::stringToDouble (value, d))
+		return UIAttributes::doubleToString (d + 1.);
+	return value + "x";
+}
+
+// Each class's creator: its views read back as that class, and every attribute that reads back
+// takes another value and reads it back as written (setter and getter belong together).
+TEST (UIViewFactory, EveryAttributeOfEveryClassReadsBackWhatItSets)
+{
+	const std::vector<std::string> classes = UIViewFactory::getClassNames ();
+	EXPECT_EQ (classes, (std::vector<std::string> {"COnOffButton", "CParamDisplay", "CScaleView", "CSlider",
+	                                                "CTextLabel", "CView", "CViewContainer"}));
+	for (const auto& className : classes)
+	{
+		Built plain ("<view class=\"" + className + "\"/>");
+		EXPECT_EQ (plain.attribute ("class"), className);
+		for (const auto& name : UIViewFactory::getAttributeNames (className))
+		{
+			const std::string before = plain.attribute (name.c_str ());
+			if (before == "<none>")
+				continue; // written only (fonts, bitmaps)
+			const std::string value = otherValue (before, UIViewFactory::getPossibleListValues (className, name));
+			ASSERT_NE (value, before) << className << " " << name;
+			Built b ("<view class=\"" + className + "\" " + name + "=\"" + value + "\"/>");
+			EXPECT_EQ (b.attribute (name.c_str ()), value) << className << " " << name;
+			EXPECT_TRUE (b.description.getWarnings ().empty ()) << className << " " << name;
+		}
+	}
+}
+
 //------------------------------------------------------------------------------------------------
 // Warnings: what the loader passes over without failing
 
