@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -254,6 +255,11 @@ INSTANTIATE_TEST_SUITE_P (
                      BrokenDescription {"no such template", "qx_other_template.uidesc",
                                         "<vstgui-ui-description version=\"1\"><template name=\"other\" "
                                         "size=\"10, 10\"/></vstgui-ui-description>",
+                                        "view"},
+                     BrokenDescription {"a view class the toolkit lacks", "qx_unknown_class.uidesc",
+                                        "<vstgui-ui-description version=\"1\"><template name=\"view\" "
+                                        "size=\"10, 10\"><view class=\"CKnob\" size=\"5, 5\"/></template>"
+                                        "</vstgui-ui-description>",
                                         "view"}));
 
 TEST_F (EditorOffscreen, ArrowKeysMoveTheLastClickedSliderAsWholeEditGestures)
@@ -370,6 +376,53 @@ TEST_F (EditorOffscreen, RightClickWithoutAHostMenuDoesNothing)
 	EXPECT_TRUE (refusing.calls.empty ());
 	EXPECT_TRUE (refusing.menus.empty ());
 	controller->setComponentHandler (&handler);
+}
+
+// One edit of a description never blanks the editor: what the loader cannot use is passed over
+// and said once on standard error, however often the host opens the editor.
+TEST (EditorDescriptionWarnings, AnAttributeTheLoaderCannotUseLeavesTheEditorWorking)
+{
+	std::string text = kDescription;
+	const std::string gain = "control-tag=\"Gain\" orientation=\"vertical\"/>";
+	text.replace (text.find (gain), gain.size (), "control-tag=\"Gain\" orientation=\"vertical\" colour=\"red\" zoom-factor=\"x\"/>");
+	const std::string path = writeFile ("qx_editor_warnings.uidesc", text);
+	auto controller = owned (new TestController);
+	controller->initialize (nullptr);
+	testing::internal::CaptureStderr ();
+	for (int open = 0; open < 2; ++open)
+	{
+		auto editor = owned (new VST3Editor (controller, "view", path.c_str ()));
+		ASSERT_TRUE (editor->isUsable ()) << editor->getError ();
+		ASSERT_TRUE (editor->createFrame ()) << editor->getError ();
+		EXPECT_EQ (editor->getUIDescription ()->getWarnings ().size (), 2u);
+		controller->setParamNormalized (kGain, open ? 0.25 : 0.75);
+		std::vector<CControl*> controls;
+		editor->getFrame ()->getChildViewsOfType<CControl> (controls, true);
+		ASSERT_FALSE (controls.empty ());
+		EXPECT_FLOAT_EQ (controls.front ()->getValueNormalized (), open ? 0.25f : 0.75f) << "still bound";
+		editor->destroyFrame ();
+	}
+	const std::string printed = testing::internal::GetCapturedStderr ();
+	EXPECT_EQ (std::count (printed.begin (), printed.end (), '\n'), 2) << printed;
+	EXPECT_NE (printed.find (path + ":"), std::string::npos) << printed;
+	EXPECT_NE (printed.find ("unknown attribute 'colour'"), std::string::npos) << printed;
+	controller->terminate ();
+}
+
+TEST (EditorDescriptionWarnings, AnEditorThatCannotOpenSaysWhyOnce)
+{
+	const std::string path = writeFile ("qx_editor_unknown_class.uidesc",
+	                                    "<vstgui-ui-description version=\"1\"><template name=\"view\" size=\"10, 10\">"
+	                                    "<view class=\"CKnob\" size=\"5, 5\"/></template></vstgui-ui-description>");
+	auto controller = owned (new TestController);
+	controller->initialize (nullptr);
+	testing::internal::CaptureStderr ();
+	for (int open = 0; open < 2; ++open)
+		EXPECT_FALSE (owned (new VST3Editor (controller, "view", path.c_str ()))->isUsable ());
+	const std::string printed = testing::internal::GetCapturedStderr ();
+	EXPECT_EQ (std::count (printed.begin (), printed.end (), '\n'), 1) << printed;
+	EXPECT_NE (printed.find ("unknown view class 'CKnob'"), std::string::npos) << printed;
+	controller->terminate ();
 }
 
 TEST (EditorLifetime, ParametersReachTheirObserversOnlyWhileAnEditorExists)

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 
 using namespace VSTGUI;
@@ -191,18 +194,6 @@ TEST (UIDescription, ErrorsAreReportedClearly)
 	const Case cases[] = {
 	    {"<view class=\"CKnob\" size=\"10, 10\"/>", "unknown view class 'CKnob'"},
 	    {"<view size=\"10, 10\"/>", "view without a class"},
-	    {"<view class=\"CSlider\" size=\"ten, 10\"/>", "attribute 'size'"},
-	    {"<view class=\"CSlider\" origin=\"1\"/>", "attribute 'origin'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" zoom-factor=\"abc\"/>", "'zoom-factor'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" zoom-factor=\"0\"/>", "'zoom-factor'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" wheel-inc-value=\"0.1x\"/>", "'wheel-inc-value'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" back-color=\"teal\"/>", "'back-color'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" back-color=\"#12345\"/>", "'back-color'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" handle-bitmap=\"knob\"/>", "no bitmap of that name"},
-	    {"<view class=\"CTextLabel\" size=\"10, 10\" font=\"huge\"/>", "no font of that name"},
-	    {"<view class=\"CTextLabel\" size=\"10, 10\" text-alignment=\"middle\"/>", "'text-alignment'"},
-	    {"<view class=\"CTextLabel\" size=\"10, 10\" colour=\"ink\"/>", "unknown attribute 'colour'"},
-	    {"<view class=\"CSlider\" size=\"10, 10\" control-tag=\"Band99\"/>", "unknown control-tag 'Band99'"},
 	    {"<view class=\"CSlider\" size=\"10, 10\"><view class=\"CView\" size=\"1, 1\"/></view>", "cannot hold other views"},
 	};
 	for (const Case& c : cases)
@@ -227,10 +218,6 @@ TEST (UIDescription, FileAndDocumentErrors)
 	    {"<vstgui-ui-description><template name=\"view\" size=\"1, 1\">", "malformed"},
 	    {"not xml at all", "malformed"},
 	    {"<svg/>", "not a UI description"},
-	    {document ("", "<bitmaps><bitmap name=\"b\" path=\"missing.png\"/></bitmaps>"), "bitmap 'b': cannot read PNG"},
-	    {document ("", "<colors><color name=\"c\" rgba=\"red\"/></colors>"), "colour 'c'"},
-	    {document ("", "<fonts><font name=\"f\" size=\"-3\"/></fonts>"), "font 'f': bad size"},
-	    {document ("", "<control-tags><control-tag name=\"X\" tag=\"one\"/></control-tags>"), "control tag 'X': bad tag"},
 	    {document ("", "<control-tags><control-tag name=\"Level\" tag=\"3\"/></control-tags>"), "defined twice"},
 	    {document ("", "<template name=\"view\" size=\"1, 1\"/>"), "template 'view' is defined twice"},
 	    {document ("", "<template size=\"1, 1\"/>"), "without 'name'"},
@@ -253,6 +240,202 @@ TEST (UIDescription, FileAndDocumentErrors)
 	CPoint size;
 	EXPECT_TRUE (fine.getTemplateSize ("view", size));
 	EXPECT_EQ (size, CPoint (200, 100));
+}
+
+// Another valid text of the kind of a read-back value.
+std::string otherValue (const std::string& value, const std::vector<std::string>& listValues)
+{
+	if (!listValues.empty ())
+	{
+		auto it = std::find (listValues.begin (), listValues.end (), value);
+		return it == listValues.end () || it + 1 == listValues.end () ? listValues.front () : *(it + 1);
+	}
+	bool b;
+	CColor c;
+	CPoint p;
+	double d;
+	if (UIAttributes::stringToBoolean (value, b))
+		return UIAttributes::booleanToString (!b);
+	if (UIAttributes::stringToColor (value, c))
+		return colorToString (CColor (c.red ^ 0x5a, c.green ^ 0x5a, c.blue ^ 0x5a, c.alpha ^ 0x5a));
+	if (UIAttributes::stringToPoint (value, p))
+		return UIAttributes::pointToString (p + CPoint (1, 2));
+	if (UIAttributes::stringToDouble (value, d))
+		return UIAttributes::doubleToString (d + 1.);
+	return value + "x";
+}
+
+// Each class's creator: its views read back as that class, and every attribute that reads back
+// takes another value and reads it back as written (setter and getter belong together).
+TEST (UIViewFactory, EveryAttributeOfEveryClassReadsBackWhatItSets)
+{
+	const std::vector<std::string> classes = UIViewFactory::getClassNames ();
+	EXPECT_EQ (classes, (std::vector<std::string> {"COnOffButton", "CParamDisplay", "CScaleView", "CSlider",
+	                                                "CTextLabel", "CView", "CViewContainer"}));
+	for (const auto& className : classes)
+	{
+		Built plain ("<view class=\"" + className + "\"/>");
+		EXPECT_EQ (plain.attribute ("class"), className);
+		for (const auto& name : UIViewFactory::getAttributeNames (className))
+		{
+			const std::string before = plain.attribute (name.c_str ());
+			if (before == "<none>")
+				continue; // written only (fonts, bitmaps)
+			const std::string value = otherValue (before, UIViewFactory::getPossibleListValues (className, name));
+			ASSERT_NE (value, before) << className << " " << name;
+			Built b ("<view class=\"" + className + "\" " + name + "=\"" + value + "\"/>");
+			EXPECT_EQ (b.attribute (name.c_str ()), value) << className << " " << name;
+			EXPECT_TRUE (b.description.getWarnings ().empty ()) << className << " " << name;
+		}
+	}
+}
+
+//------------------------------------------------------------------------------------------------
+// Warnings: what the loader passes over without failing
+
+// What can be read back from the template's first view: every attribute of its class, and the
+// fonts and bitmaps that cannot be.
+std::map<std::string, std::string> readBack (const Built& b)
+{
+	std::map<std::string, std::string> values;
+	CView* view = b.first<CView> ();
+	if (!view)
+		return values;
+	std::string className = b.attribute ("class");
+	std::vector<std::string> names = UIViewFactory::getAttributeNames (className);
+	names.insert (names.end (), {"class", "origin", "size", "control-tag"});
+	for (const auto& name : names)
+		values[name] = b.attribute (name.c_str ());
+	values["background bitmap"] = view->getBackground () ? "set" : "none";
+	if (auto slider = dynamic_cast<CSlider*> (view))
+		values["handle bitmap"] = slider->getHandle () ? "set" : "none";
+	if (auto display = dynamic_cast<CParamDisplay*> (view))
+		values["font"] = display->getFont ()->getName () + " " + std::to_string (display->getFont ()->getSize ());
+	return values;
+}
+
+int lineOf (const std::string& text, const std::string& part)
+{
+	size_t at = text.find (part);
+	return at == std::string::npos ? 0 : 1 + static_cast<int> (std::count (text.begin (), text.begin () + at, '\n'));
+}
+
+TEST (UIDescriptionWarnings, AnAttributeProblemIsReportedWithItsLineAndLeavesTheDefault)
+{
+	struct Case
+	{
+		std::string className;
+		std::string attribute;
+		std::string expected;
+	};
+	const Case cases[] = {
+	    {"CTextLabel", "colour=\"ink\"", "unknown attribute 'colour' for class CTextLabel"},
+	    {"CSlider", "size=\"ten, 10\"", "attribute 'size'"},
+	    {"CSlider", "origin=\"1\"", "attribute 'origin'"},
+	    {"CSlider", "zoom-factor=\"abc\"", "'zoom-factor'"},
+	    {"CSlider", "zoom-factor=\"0\"", "'zoom-factor'"},
+	    {"CSlider", "wheel-inc-value=\"0.1x\"", "'wheel-inc-value'"},
+	    {"CSlider", "back-color=\"teal\"", "'back-color'"},
+	    {"CSlider", "back-color=\"#12345\"", "'back-color'"},
+	    {"CSlider", "handle-bitmap=\"knob\"", "no bitmap of that name"},
+	    {"CSlider", "handle-size=\"0, 8\"", "'handle-size'"},
+	    {"CSlider", "draw-frame=\"1\"", "'draw-frame'"},
+	    {"CSlider", "mode=\"nonsense\"", "'mode'"},
+	    {"CSlider", "orientation=\"upright\"", "'orientation'"},
+	    {"CSlider", "control-tag=\"Band99\"", "'Band99' for attribute 'control-tag'"},
+	    {"CTextLabel", "font=\"huge\"", "no font of that name"},
+	    {"CTextLabel", "text-alignment=\"middle\"", "'text-alignment'"},
+	    {"CTextLabel", "style-no-frame=\"yes\"", "'style-no-frame'"},
+	    {"CView", "visible=\"yes\"", "'visible'"},
+	    {"CView", "bitmap=\"knob\"", "no bitmap of that name"},
+	    {"CScaleView", "scale-min=\"low\"", "'scale-min'"},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string element = "<view class=\"" + c.className + "\" " + c.attribute + "/>";
+		Built b (element);
+		ASSERT_NE (b.first<CView> (), nullptr) << element << ": " << b.description.getError ();
+		const auto& warnings = b.description.getWarnings ();
+		ASSERT_EQ (warnings.size (), 1u) << element;
+		EXPECT_NE (warnings[0].message.find (c.expected), std::string::npos) << warnings[0].message;
+		EXPECT_EQ (warnings[0].line, lineOf (document (element), element)) << element;
+
+		Built plain ("<view class=\"" + c.className + "\"/>");
+		EXPECT_EQ (readBack (b), readBack (plain)) << element;
+	}
+}
+
+TEST (UIDescriptionWarnings, TheOtherAttributesStillApplyAndEachProblemIsReportedOnce)
+{
+	const std::string path = writeFile (
+	    "warnings.uidesc", document ("<view class=\"CSlider\" size=\"20, 90\" colour=\"ink\" zoom-factor=\"abc\" "
+	                                 "wheel-inc-value=\"0.05\" back-color=\"ink\"/>"));
+	testing::internal::CaptureStderr ();
+	UIDescription d (path);
+	ASSERT_TRUE (d.parse ()) << d.getError ();
+	const auto warnings = d.getWarnings ();
+	ASSERT_EQ (warnings.size (), 2u);
+	// The editor builds the template each time it opens, and each editor reads the file anew.
+	for (int open = 0; open < 2; ++open)
+	{
+		CView* root = d.createView ("view", nullptr);
+		ASSERT_NE (root, nullptr);
+		auto slider = dynamic_cast<CSlider*> (static_cast<CViewContainer*> (root)->getView (0));
+		ASSERT_NE (slider, nullptr);
+		EXPECT_EQ (slider->getViewSize (), CRect (0, 0, 20, 90));
+		EXPECT_FLOAT_EQ (slider->getWheelInc (), 0.05f);
+		EXPECT_EQ (slider->getBackColor (), CColor (0xff, 0xee, 0xdd));
+		EXPECT_FLOAT_EQ (slider->getZoomFactor (), 10.f);
+		root->forget ();
+	}
+	EXPECT_EQ (d.getWarnings (), warnings);
+	UIDescription again (path);
+	ASSERT_TRUE (again.parse ());
+	EXPECT_EQ (again.getWarnings (), warnings);
+
+	const std::string printed = testing::internal::GetCapturedStderr ();
+	const std::string place = path + ":" + std::to_string (warnings[0].line) + ": warning: ";
+	EXPECT_EQ (printed, place + warnings[0].message + "\n" + place + warnings[1].message + "\n");
+}
+
+TEST (UIDescriptionWarnings, ResourcesThatCannotBeReadAreLeftOutOrKeepTheirDefaults)
+{
+	UIDescription d (kDir + "/resources.uidesc");
+	ASSERT_TRUE (d.parseString (
+	    document ("<view class=\"CTextLabel\" font=\"f\" back-color=\"c\"/>",
+	              "<bitmaps><bitmap name=\"b\" path=\"missing.png\"/><bitmap path=\"b.png\"/></bitmaps>\n"
+	              "<colors><color name=\"c\" rgba=\"red\"/><color name=\"d\"/></colors>\n"
+	              "<fonts><font name=\"f\" size=\"-3\" bold=\"yes\" weight=\"heavy\"/></fonts>\n"
+	              "<control-tags><control-tag name=\"X\" tag=\"one\"/></control-tags>\n"),
+	    kDir))
+	    << d.getError ();
+	EXPECT_EQ (d.getBitmap ("b"), nullptr);
+	CColor color;
+	EXPECT_FALSE (d.getColor ("c", color));
+	EXPECT_FALSE (d.getColor ("d", color));
+	ASSERT_NE (d.getFont ("f"), nullptr);
+	EXPECT_EQ (d.getFont ("f")->getSize (), 12.);
+	EXPECT_EQ (d.getFont ("f")->getStyle (), kNormalFace);
+	EXPECT_EQ (d.getTagForName ("X"), -1);
+
+	const std::pair<int, const char*> expected[] = {
+	    {6, "bitmap 'b': cannot read PNG"},
+	    {6, "<bitmap> without 'name'"},
+	    {7, "bad value 'red' for attribute 'rgba'"},
+	    {7, "colour 'd' without 'rgba' or 'rgb'"},
+	    {8, "unknown attribute 'weight' for <font>"},
+	    {8, "bad value '-3' for attribute 'size'"},
+	    {8, "bad value 'yes' for attribute 'bold'"},
+	    {9, "bad value 'one' for attribute 'tag'"},
+	    {11, "bad value 'c' for attribute 'back-color'"},
+	};
+	const auto& warnings = d.getWarnings ();
+	ASSERT_EQ (warnings.size (), std::size (expected));
+	for (size_t i = 0; i < warnings.size (); ++i)
+	{
+		EXPECT_EQ (warnings[i].line, expected[i].first) << warnings[i].message;
+		EXPECT_NE (warnings[i].message.find (expected[i].second), std::string::npos) << warnings[i].message;
+	}
 }
 
 //------------------------------------------------------------------------------------------------

@@ -108,6 +108,13 @@ protected:
 	std::vector<CControl*> controls;
 };
 
+// The loader passes over what it cannot use; the shipped description must not rely on that.
+TEST_F (PlugUIDescription, LoadsWithoutWarnings)
+{
+	for (const auto& w : description.getWarnings ())
+		ADD_FAILURE () << "line " << w.line << ": " << w.message;
+}
+
 TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
 {
 	std::map<int32_t, int> seen;

@@ -2,14 +2,15 @@
 
 #include "../lib/controls/ccontrol.h"
 #include "../lib/cviewcontainer.h"
+#include "uiattributereader.h"
 #include "uiviewfactory.h"
 
 #include <expat.h>
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -26,40 +27,28 @@ std::string directoryOf (const std::string& path)
 	return path.substr (0, slash);
 }
 
-bool parseInteger (const std::string& text, int32_t& value)
-{
-	if (text.empty ())
-		return false;
-	char* end = nullptr;
-	errno = 0;
-	long v = std::strtol (text.c_str (), &end, 10);
-	if (*end != 0 || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-		return false;
-	value = static_cast<int32_t> (v);
-	return true;
-}
-
-bool parsePoint (const std::string& text, CPoint& p)
-{
-	size_t comma = text.find (',');
-	if (comma == std::string::npos)
-		return false;
-	auto number = [] (std::string s, double& v) {
-		size_t b = s.find_first_not_of (" \t");
-		size_t e = s.find_last_not_of (" \t");
-		if (b == std::string::npos)
-			return false;
-		s = s.substr (b, e - b + 1);
-		char* end = nullptr;
-		v = std::strtod (s.c_str (), &end);
-		return *end == 0 && std::isfinite (v);
-	};
-	return number (text.substr (0, comma), p.x) && number (text.substr (comma + 1), p.y);
-}
-
 std::string where (const UIDescription::Node& node)
 {
 	return " (line " + std::to_string (node.line) + ")";
+}
+
+// Reports the element's attributes that are not among the known ones.
+void reportUnknownAttributes (const UIDescription::Node& node, const UIAttributeReader& reader,
+                              std::initializer_list<const char*> known)
+{
+	for (const auto& a : node.attributes)
+		if (std::find (known.begin (), known.end (), a.first) == known.end ())
+			reader.report ("unknown attribute '" + a.first + "' for <" + node.element + ">; ignored");
+}
+
+// A resource entry's text attribute that it cannot do without; when it is missing or empty the
+// entry is reported and left out.
+bool requireText (const UIDescription::Node& node, const UIAttributeReader& reader, const char* name, std::string& value)
+{
+	if (reader.getString (name, value) && !value.empty ())
+		return true;
+	reader.report ("<" + node.element + "> without '" + name + "'; left out");
+	return false;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -123,6 +112,7 @@ bool UIDescription::parseString (const std::string& xml, const std::string& base
 	colors.clear ();
 	controlTags.clear ();
 	lastError.clear ();
+	warnings.clear ();
 	try
 	{
 		if (!parseDocument (xml) || !loadResources ())
@@ -187,109 +177,34 @@ bool UIDescription::parseDocument (const std::string& xml)
 
 bool UIDescription::loadResources ()
 {
-	auto require = [this] (const Node& node, const char* attr, std::string& out) {
-		const std::string* v = node.attributes.getAttributeValue (attr);
-		if (!v || v->empty ())
-		{
-			lastError = "<" + node.element + "> without '" + attr + "'" + where (node);
-			return false;
-		}
-		out = *v;
-		return true;
-	};
 	std::set<std::string> templateNames;
 	for (const auto& section : root->children)
 	{
 		if (section->element == "bitmaps")
-		{
 			for (const auto& node : section->children)
-			{
-				std::string name, path, error;
-				if (!require (*node, "name", name) || !require (*node, "path", path))
-					return false;
-				std::string full = (!path.empty () && path[0] == '/') ? path : baseDirectory + "/" + path;
-				auto bitmap = CBitmap::loadPNG (full, &error);
-				if (!bitmap)
-				{
-					lastError = "bitmap '" + name + "': " + error + where (*node);
-					return false;
-				}
-				bitmaps[name] = bitmap;
-			}
-		}
+				loadBitmap (*node);
 		else if (section->element == "fonts")
-		{
 			for (const auto& node : section->children)
-			{
-				std::string name;
-				if (!require (*node, "name", name))
-					return false;
-				const std::string* family = node->attributes.getAttributeValue ("font-name");
-				double size = 12.;
-				if (const std::string* s = node->attributes.getAttributeValue ("size"))
-				{
-					char* end = nullptr;
-					size = std::strtod (s->c_str (), &end);
-					if (s->empty () || *end != 0 || !(size > 0.))
-					{
-						lastError = "font '" + name + "': bad size '" + *s + "'" + where (*node);
-						return false;
-					}
-				}
-				int32_t style = kNormalFace;
-				if (const std::string* b = node->attributes.getAttributeValue ("bold"); b && *b == "true")
-					style |= kBoldFace;
-				if (const std::string* i = node->attributes.getAttributeValue ("italic"); i && *i == "true")
-					style |= kItalicFace;
-				fonts[name] = makeOwned<CFontDesc> (family && !family->empty () ? *family : "DejaVu Sans", size, style);
-			}
-		}
+				loadFont (*node);
 		else if (section->element == "colors")
-		{
 			for (const auto& node : section->children)
-			{
-				std::string name;
-				if (!require (*node, "name", name))
-					return false;
-				const std::string* value = node->attributes.getAttributeValue ("rgba");
-				if (!value)
-					value = node->attributes.getAttributeValue ("rgb");
-				CColor color;
-				if (!value || !parseColorString (*value, color))
-				{
-					lastError = "colour '" + name + "': expected rgba=\"#RRGGBBAA\" or rgb=\"#RRGGBB\"" + where (*node);
-					return false;
-				}
-				colors[name] = color;
-			}
-		}
+				loadColor (*node);
 		else if (section->element == "control-tags")
 		{
 			for (const auto& node : section->children)
-			{
-				std::string name, tagText;
-				if (!require (*node, "name", name) || !require (*node, "tag", tagText))
+				if (!loadControlTag (*node))
 					return false;
-				int32_t tag;
-				if (!parseInteger (tagText, tag))
-				{
-					lastError = "control tag '" + name + "': bad tag '" + tagText + "'" + where (*node);
-					return false;
-				}
-				for (auto& t : controlTags)
-					if (t.first == name)
-					{
-						lastError = "control tag '" + name + "' is defined twice" + where (*node);
-						return false;
-					}
-				controlTags.emplace_back (name, tag);
-			}
 		}
 		else if (section->element == "template")
 		{
-			std::string name, sizeText;
-			if (!require (*section, "name", name) || !require (*section, "size", sizeText))
-				return false;
+			// Templates are built as views: their attributes are checked then.
+			for (const char* required : {"name", "size"})
+				if (const std::string* v = section->attributes.getAttributeValue (required); !v || v->empty ())
+				{
+					lastError = "<template> without '" + std::string (required) + "'" + where (*section);
+					return false;
+				}
+			const std::string& name = *section->attributes.getAttributeValue ("name");
 			if (!templateNames.insert (name).second)
 			{
 				lastError = "template '" + name + "' is defined twice" + where (*section);
@@ -299,6 +214,85 @@ bool UIDescription::loadResources ()
 		// Other sections (gradients, custom data, ...) are not used and are skipped.
 	}
 	return true;
+}
+
+void UIDescription::loadBitmap (const Node& node)
+{
+	UIAttributeReader reader (node.attributes, *this, node.line);
+	reportUnknownAttributes (node, reader, {"name", "path"});
+	std::string name, path, error;
+	if (!requireText (node, reader, "name", name) || !requireText (node, reader, "path", path))
+		return;
+	std::string full = path[0] == '/' ? path : baseDirectory + "/" + path;
+	auto bitmap = CBitmap::loadPNG (full, &error);
+	if (!bitmap)
+	{
+		reader.report ("bitmap '" + name + "': " + error + "; left out");
+		return;
+	}
+	bitmaps[name] = bitmap;
+}
+
+void UIDescription::loadFont (const Node& node)
+{
+	UIAttributeReader reader (node.attributes, *this, node.line);
+	reportUnknownAttributes (node, reader, {"name", "font-name", "size", "bold", "italic"});
+	std::string name;
+	if (!requireText (node, reader, "name", name))
+		return;
+	std::string family = "DejaVu Sans";
+	if (reader.getString ("font-name", family) && family.empty ())
+		family = "DejaVu Sans";
+	double size = 12.;
+	reader.getPositiveDouble ("size", size);
+	bool bold = false, italic = false;
+	reader.getBoolean ("bold", bold);
+	reader.getBoolean ("italic", italic);
+	fonts[name] = makeOwned<CFontDesc> (family, size, (bold ? kBoldFace : 0) | (italic ? kItalicFace : 0));
+}
+
+void UIDescription::loadColor (const Node& node)
+{
+	UIAttributeReader reader (node.attributes, *this, node.line);
+	reportUnknownAttributes (node, reader, {"name", "rgba", "rgb"});
+	std::string name;
+	if (!requireText (node, reader, "name", name))
+		return;
+	const char* attribute = node.attributes.hasAttribute ("rgba") ? "rgba" : "rgb";
+	CColor color;
+	if (!node.attributes.hasAttribute (attribute))
+		reader.report ("colour '" + name + "' without 'rgba' or 'rgb'; left out");
+	else if (!node.attributes.getColorAttribute (attribute, color))
+		reader.reportBadValue (attribute, "expected '#RRGGBB' or '#RRGGBBAA'; colour '" + name + "' is left out");
+	else
+		colors[name] = color;
+}
+
+// False (an error) only for a name defined twice: which of the two tags is meant cannot be told.
+bool UIDescription::loadControlTag (const Node& node)
+{
+	UIAttributeReader reader (node.attributes, *this, node.line);
+	reportUnknownAttributes (node, reader, {"name", "tag"});
+	std::string name, tagText;
+	int32_t tag;
+	if (!requireText (node, reader, "name", name) || !requireText (node, reader, "tag", tagText) ||
+	    !reader.getInteger ("tag", tag))
+		return true;
+	if (findControlTag (name))
+	{
+		lastError = "control tag '" + name + "' is defined twice" + where (node);
+		return false;
+	}
+	controlTags.emplace_back (name, tag);
+	return true;
+}
+
+const std::pair<std::string, int32_t>* UIDescription::findControlTag (const std::string& name) const
+{
+	for (auto& t : controlTags)
+		if (t.first == name)
+			return &t;
+	return nullptr;
 }
 
 std::vector<std::string> UIDescription::getTemplateNames () const
@@ -317,7 +311,7 @@ bool UIDescription::getTemplateSize (UTF8StringPtr templateName, CPoint& size) c
 		return false;
 	for (const auto& section : root->children)
 		if (section->element == "template" && *section->attributes.getAttributeValue ("name") == templateName)
-			return parsePoint (*section->attributes.getAttributeValue ("size"), size);
+			return section->attributes.getPointAttribute ("size", size);
 	return false;
 }
 
@@ -332,6 +326,24 @@ std::string UIDescription::lookupControlTagName (int32_t tag) const
 		if (t.second == tag)
 			return t.first;
 	return {};
+}
+
+void UIDescription::reportWarning (int line, const std::string& message) const
+{
+	Warning warning {line, message};
+	if (std::find (warnings.begin (), warnings.end (), warning) != warnings.end ())
+		return;
+	warnings.push_back (warning);
+	printUIDescriptionProblemOnce (filePath + ":" + std::to_string (line) + ": warning: " + message);
+}
+
+void printUIDescriptionProblemOnce (const std::string& text)
+{
+	static std::mutex mutex;
+	static std::set<std::string> printed;
+	std::lock_guard<std::mutex> lock (mutex);
+	if (printed.insert (text).second)
+		std::fprintf (stderr, "%s\n", text.c_str ());
 }
 
 CView* UIDescription::createView (UTF8StringPtr templateName, IController* controller, std::string* error) const
@@ -393,11 +405,10 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 		return nullptr;
 	};
 
+	const UIAttributeReader reader (attributes, *this, node.line);
 	CPoint origin, size;
-	if (const std::string* o = attributes.getAttributeValue ("origin"); o && !parsePoint (*o, origin))
-		return fail ("bad value '" + *o + "' for attribute 'origin': expected two numbers 'x, y'");
-	if (const std::string* s = attributes.getAttributeValue ("size"); s && !parsePoint (*s, size))
-		return fail ("bad value '" + *s + "' for attribute 'size': expected two numbers 'x, y'");
+	reader.getPoint ("origin", origin);
+	reader.getPoint ("size", size);
 	const CRect rect (origin, size);
 
 	// A sub-controller takes over for this view and everything inside it.
@@ -442,26 +453,23 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 	{
 		if (auto control = dynamic_cast<CControl*> (view))
 		{
+			// A name the description registered, or a number; otherwise the control stays unbound.
 			if (const std::string* tagName = attributes.getAttributeValue ("control-tag"); tagName && !tagName->empty ())
 			{
-				int32_t registered = -1;
-				for (auto& t : controlTags)
-					if (t.first == *tagName)
-						registered = t.second;
-				int32_t tag = current ? current->getTagForName (tagName->c_str (), registered) : registered;
-				int32_t numeric;
-				if (tag == -1 && parseInteger (*tagName, numeric))
-					tag = numeric;
+				int32_t tag = tagForName (*tagName, current);
 				if (tag == -1)
-					return dropView ("unknown control-tag '" + *tagName + "'");
-				control->setTag (tag);
-				control->setListener (current ? current->getControlListener (tagName->c_str ()) : nullptr);
+					UIAttributes::stringToInteger (*tagName, tag);
+				if (tag == -1)
+					reader.reportBadValue ("control-tag", "no control tag of that name");
+				else
+				{
+					control->setTag (tag);
+					control->setListener (current ? current->getControlListener (tagName->c_str ()) : nullptr);
+				}
 			}
 		}
 
-		std::string error;
-		if (!UIViewFactory::applyAttributes (view, attributes, *this, error))
-			return dropView (error);
+		UIViewFactory::applyAttributes (view, reader);
 
 		auto container = dynamic_cast<CViewContainer*> (view);
 		for (const auto& child : node.children)
@@ -532,11 +540,6 @@ bool UIDescription::getColor (UTF8StringPtr name, CColor& color) const
 	return true;
 }
 
-bool UIDescription::resolveColor (const std::string& value, CColor& color) const
-{
-	return getColor (value.c_str (), color) || parseColorString (value, color);
-}
-
 CFontRef UIDescription::resolveFont (const std::string& value) const
 {
 	if (CFontRef f = getFont (value.c_str ()))
@@ -552,13 +555,14 @@ CFontRef UIDescription::resolveFont (const std::string& value) const
 
 int32_t UIDescription::getTagForName (UTF8StringPtr name) const
 {
-	if (!name)
-		return -1;
-	int32_t registered = -1;
-	for (auto& t : controlTags)
-		if (t.first == name)
-			registered = t.second;
-	return currentController ? currentController->getTagForName (name, registered) : registered;
+	return name ? tagForName (name, currentController) : -1;
+}
+
+int32_t UIDescription::tagForName (const std::string& name, IController* controller) const
+{
+	const auto* registered = findControlTag (name);
+	int32_t tag = registered ? registered->second : -1;
+	return controller ? controller->getTagForName (name.c_str (), tag) : tag;
 }
 
 IControlListener* UIDescription::getControlListener (UTF8StringPtr name) const

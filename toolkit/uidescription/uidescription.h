@@ -12,8 +12,12 @@
 //     </template>
 //   </vstgui-ui-description>
 //
-// Errors (missing or malformed file, unknown element class, bad attribute value, unknown resource
-// name, unknown control tag) are reported as a message; nothing throws out of the loader.
+// Errors stop the loader and are given as a message: a missing or malformed file, a view class that
+// the toolkit lacks, a view without a class or inside a view that holds none, a template without a
+// name or size, a name defined twice. Everything else is a warning and the loader goes on: an
+// attribute it does not know is ignored, a value it cannot use (a bad number, an unknown colour,
+// font, bitmap or control tag) leaves the attribute's default, and a resource that cannot be read
+// is left out. Nothing throws out of the loader.
 #pragma once
 
 #include "../lib/cview.h"
@@ -34,13 +38,27 @@ public:
 	explicit UIDescription (const std::string& filePath);
 	~UIDescription () noexcept override;
 
-	// Reads and checks the file (every template is built once, without a controller, to check
-	// classes and attributes). False with getError () on failure.
+	// Reads and checks the file (every template is built once, without a controller, to check its
+	// classes and to gather the warnings). False with getError () on failure; the warnings start
+	// afresh with each parse.
 	bool parse ();
 	// Like parse, from text in memory; resource paths are relative to baseDirectory.
 	bool parseString (const std::string& xml, const std::string& baseDirectory);
 	bool isParsed () const { return parsed; }
 	const std::string& getError () const { return lastError; }
+
+	// What the loader passed over, each place and message once (building a template again adds
+	// nothing), in the order met. Each is also printed to standard error as "file:line: warning:
+	// message", once per process (see printUIDescriptionProblemOnce).
+	struct Warning
+	{
+		int line;
+		std::string message;
+		bool operator== (const Warning& o) const { return line == o.line && message == o.message; }
+	};
+	const std::vector<Warning>& getWarnings () const { return warnings; }
+	// Records a warning about the element at the line (the attribute readers call this).
+	void reportWarning (int line, const std::string& message) const;
 
 	// Builds the template's view tree. The controller (may be null) answers for tags, listeners,
 	// custom views, verifyView and sub-controllers. Returns a new view (the caller owns its
@@ -67,8 +85,6 @@ public:
 	const std::string& getFilePath () const override { return filePath; }
 	std::string getBaseDirectory () const override { return baseDirectory; }
 
-	// A colour attribute value: a named colour or "#RRGGBB[AA]".
-	bool resolveColor (const std::string& value, CColor& color) const;
 	// A font attribute value: a named font or a standard one ("~ NormalFont", "~ NormalFontSmall",
 	// "~ NormalFontBig").
 	CFontRef resolveFont (const std::string& value) const;
@@ -84,6 +100,13 @@ public:
 private:
 	bool parseDocument (const std::string& xml);
 	bool loadResources ();
+	void loadBitmap (const Node& node);
+	void loadFont (const Node& node);
+	void loadColor (const Node& node);
+	bool loadControlTag (const Node& node);
+	const std::pair<std::string, int32_t>* findControlTag (const std::string& name) const;
+	// The tag of a control-tag name: the registered one, as the controller (if any) answers it.
+	int32_t tagForName (const std::string& name, IController* controller) const;
 	CView* buildView (const Node& node, IController* controller, bool& failed) const;
 
 	std::string filePath;
@@ -95,8 +118,13 @@ private:
 	std::vector<std::pair<std::string, int32_t>> controlTags;
 	bool parsed {false};
 	mutable std::string lastError;
+	mutable std::vector<Warning> warnings;
 	mutable IController* currentController {nullptr};
 	mutable bool building {false};
 };
+
+// Prints a line to standard error unless this process printed the same line before: a host that
+// opens the editor several times sees each problem in its description once.
+void printUIDescriptionProblemOnce (const std::string& text);
 
 } // namespace VSTGUI

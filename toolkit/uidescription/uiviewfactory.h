@@ -1,10 +1,10 @@
 // The view classes that a UI description can name, with their attributes: creating a view of a
-// class, applying attributes (with clear errors for bad values) and reading attributes back.
+// class, applying attributes and reading attributes back. Each class's knowledge is its creator
+// (viewcreators/); this is the lookup over them.
 #pragma once
 
 #include "../lib/cview.h"
-#include "iuidescription.h"
-#include "uiattributes.h"
+#include "uiattributereader.h"
 
 #include <string>
 #include <vector>
@@ -20,11 +20,12 @@ bool isKnownClass (const std::string& className);
 std::vector<std::string> getClassNames ();
 // A new view of the class with the given rectangle (null for an unknown class).
 CView* createView (const std::string& className, const CRect& size);
-// Applies every attribute of the element to the view (origin, size, class, sub-controller,
-// control-tag and custom-view-name are the loader's and are skipped here). False with a message for
-// a bad value or an attribute that the class does not know.
-bool applyAttributes (CView* view, const UIAttributes& attributes, const UIDescription& description,
-                      std::string& error);
+// Applies the element's attributes to the view: those of its base classes first, each class's in
+// the order its creator lists them. An attribute that neither the view's classes nor the loader
+// (origin, size, class, sub-controller, control-tag, custom-view-name, ...) know is reported and
+// skipped; a value that cannot be used is reported and leaves the attribute's default. Nothing
+// here fails.
+void applyAttributes (CView* view, const UIAttributeReader& attributes);
 // Reads an attribute back; false when the view has no such attribute.
 bool getAttributeValue (CView* view, const std::string& attributeName, const UIDescription& description,
                         std::string& value);

@@ -101,6 +101,8 @@ void VST3Editor::loadDescription (const std::string& xmlFile)
 		usable = true;
 		rect = scaledRect ();
 	}
+	if (!usable)
+		printUIDescriptionProblemOnce ("error: " + error);
 }
 
 ViewRect VST3Editor::scaledRect () const
@@ -121,6 +123,7 @@ bool VST3Editor::createFrame ()
 	if (!view)
 	{
 		error = "cannot build the template '" + templateName + "': " + buildError;
+		printUIDescriptionProblemOnce ("error: " + error);
 		frame->close ();
 		frame = nullptr;
 		return false;
