@@ -8,6 +8,7 @@
 #include "lib/cfont.h"
 #include "lib/cframe.h"
 #include "lib/cgeometry.h"
+#include "lib/cresponseview.h"
 #include "lib/cscaleview.h"
 #include "lib/cview.h"
 #include "lib/cviewcontainer.h"

@@ -122,7 +122,30 @@ TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
 		seen[tag.second]++;
 	for (int32_t id = 0; id <= 32; ++id)
 		EXPECT_EQ (seen[id], 1) << "tag " << id;
-	EXPECT_EQ (seen.size (), 33u);
+	EXPECT_EQ (seen[1000], 1) << "the flat button's, which is no parameter";
+	EXPECT_EQ (seen.size (), 34u);
+}
+
+TEST_F (PlugUIDescription, AResponsePanelAboveTheBandsWithAFlatButton)
+{
+	std::vector<CResponseView*> responses;
+	frame->getChildViewsOfType<CResponseView> (responses);
+	ASSERT_EQ (responses.size (), 1u);
+	CResponseView* response = responses.front ();
+	EXPECT_EQ (response->getMinFrequency (), 20.);
+	EXPECT_EQ (response->getMaxFrequency (), 20000.);
+	auto band = find<CSlider> (1);
+	ASSERT_NE (band, nullptr);
+	const CRect r = frameRect (response);
+	const CRect bandsPanel = frameRect (band->getParentView ());
+	EXPECT_LE (r.bottom, bandsPanel.top);
+	EXPECT_EQ (r.left, bandsPanel.left);
+	EXPECT_EQ (r.getWidth (), bandsPanel.getWidth ());
+
+	auto flat = find<COnOffButton> (1000);
+	ASSERT_NE (flat, nullptr);
+	EXPECT_EQ (flat->getTitle (), "FLAT");
+	EXPECT_EQ (flat->getParentView (), response->getParentView ()) << "both under the response panel's controller";
 }
 
 TEST_F (PlugUIDescription, BandSlidersAreVerticalLabelledAndShowTheirValue)
@@ -172,7 +195,7 @@ TEST_F (PlugUIDescription, LevelBypassAndAboutBox)
 	EXPECT_NE (find<CParamDisplay> (0), nullptr);
 	EXPECT_NE (find<COnOffButton> (32), nullptr);
 
-	ASSERT_EQ (editor.subControllerNames, std::vector<std::string> {"AboutController"});
+	ASSERT_EQ (editor.subControllerNames, (std::vector<std::string> {"AboutController", "ResponseController"}));
 	ASSERT_NE (editor.about, nullptr);
 	// Label before button, neither bound to a parameter; the named view comes last.
 	auto& v = editor.about->verified;

@@ -113,7 +113,10 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 				continue;
 			const CCoord x = std::floor (frequencyToX (hz)) + 0.5;
 			context->drawLine ({x, plot.top}, {x, plot.bottom});
-			context->drawString (frequencyLabel (hz), CRect (x - 20., plot.bottom, x + 20., size.bottom), kCenterText);
+			// Labels at the ends stay inside the view.
+			CRect label (x - 20., plot.bottom, x + 20., size.bottom);
+			label.offset (std::max (0., size.left - label.left) - std::max (0., label.right - size.right), 0.);
+			context->drawString (frequencyLabel (hz), label, kCenterText);
 		}
 	}
 	// dB lines every 6 dB (every 12 when the range is wide), the 0 dB line stronger.
@@ -126,6 +129,8 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 			line.alpha = static_cast<uint8_t> (std::min (255, line.alpha * 3));
 		context->setFrameColor (line);
 		context->drawLine ({plot.left, y}, {plot.right, y});
+		if (std::abs (db) >= dbRange)
+			continue; // the edges of the plot carry no label, which would crowd the corners
 		char text[16];
 		std::snprintf (text, sizeof (text), db > 0. ? "+%g" : "%g", db);
 		context->drawString (text, CRect (size.left, y - 8., plot.left - 4., y + 8.), kRightText);

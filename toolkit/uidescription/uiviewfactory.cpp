@@ -17,6 +17,7 @@ const ViewCreator& cTextLabelCreator ();
 const ViewCreator& cSliderCreator ();
 const ViewCreator& cOnOffButtonCreator ();
 const ViewCreator& cScaleViewCreator ();
+const ViewCreator& cResponseViewCreator ();
 
 namespace UIViewFactory {
 namespace {
@@ -26,6 +27,7 @@ const std::vector<const ViewCreator*>& creators ()
 	static const std::vector<const ViewCreator*> all {
 	    &cViewCreator (),      &cViewContainerCreator (), &cControlCreator (),     &cParamDisplayCreator (),
 	    &cTextLabelCreator (), &cSliderCreator (),        &cOnOffButtonCreator (), &cScaleViewCreator (),
+	    &cResponseViewCreator (),
 	};
 	return all;
 }
