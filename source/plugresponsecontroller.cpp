@@ -3,6 +3,7 @@
 #include "source/plugcatalogue.h"
 #include "source/plugcontroller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Steinberg {
@@ -90,16 +91,22 @@ void PlugResponseController::recompute ()
 	settings.bypass = controller->getParamNormalized (Catalogue::kBypassId) > 0.5;
 	response.update (settings);
 
-	// The response exists up to half the sample rate.
+	// The response exists up to half the sample rate. The band centres, where the peaks are, join
+	// the evenly spaced points, so that the drawing never cuts a peak short.
 	const double highest = std::min (kHighestHz, 0.5 * rate);
-	std::vector<VSTGUI::CResponseView::Point> points;
-	points.reserve (kResponsePoints);
+	std::vector<double> frequencies;
+	frequencies.reserve (kResponsePoints + QXBands::kNumBands);
 	const double span = std::log (highest / kLowestHz);
 	for (int i = 0; i < kResponsePoints; ++i)
-	{
-		const double hz = kLowestHz * std::exp (span * i / (kResponsePoints - 1));
+		frequencies.push_back (kLowestHz * std::exp (span * i / (kResponsePoints - 1)));
+	for (int16_t centre : QXBands::kCentreHz)
+		if (centre < highest)
+			frequencies.push_back (centre);
+	std::sort (frequencies.begin (), frequencies.end ());
+	std::vector<VSTGUI::CResponseView::Point> points;
+	points.reserve (frequencies.size ());
+	for (double hz : frequencies)
 		points.push_back ({hz, settings.bypass ? 0. : response.gainDb (hz)});
-	}
 	view->setResponse (std::move (points));
 	view->setDimmed (settings.bypass);
 }

@@ -32,7 +32,7 @@ public:
 	// The control tag of the flat button (no parameter has it).
 	static constexpr int32_t kFlatButtonTag = 1000;
 	// Points of the drawn response, spaced evenly in log frequency from 20 Hz to 20 kHz (or half the
-	// sample rate).
+	// sample rate), and the band centres besides.
 	static constexpr int kResponsePoints = 400;
 	static constexpr uint32_t kFramePeriodMs = 16;
 
