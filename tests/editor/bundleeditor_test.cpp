@@ -281,6 +281,15 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	cairo_surface_t* before = capture ();
 	ASSERT_TRUE (before);
 	controller ()->setParamNormalized (kBand630Hz, 1.);
+	// On a busy machine the server may take a while: serve until the top shows the handle.
+	const uint32_t topBefore = pixelAt (before, int (top.x), int (top.y) - 4);
+	QXHost::serveUntil (loop, &session->window (), [&] {
+		cairo_surface_t* now = capture ();
+		const bool moved = now && pixelAt (now, int (top.x), int (top.y) - 4) != topBefore;
+		if (now)
+			cairo_surface_destroy (now);
+		return moved;
+	});
 	session->serveUntilQuiet ();
 	cairo_surface_t* after = capture ();
 	ASSERT_TRUE (after);
