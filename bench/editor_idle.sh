@@ -9,6 +9,6 @@ seconds="${2:-60}"
 qxhost="$build/tools/qxhost/qxhost"
 [ -x "$qxhost" ] || { echo "no $qxhost: build first" >&2; exit 1; }
 result=$(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  /usr/bin/time -f "%U %S" timeout -s TERM "$seconds" "$qxhost" editor --bundle "$build/QX_Morvane.vst3" 2>&1 >/dev/null | tail -n 1)
+  /usr/bin/time -f "%U %S" timeout -s TERM "$seconds" "$qxhost" editor --bundle "$build/QX_Morvane.vst3" 2>&1 >/dev/null | tail -n 1 || true)
 read -r user system <<<"$result"
 echo "editor idle for ${seconds} s: ${user} s user, ${system} s system CPU"
