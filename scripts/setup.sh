@@ -4,8 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}"
+qx_build release
 build="$QX_ROOT/build/release"
-qx_build "$build" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF
 
 # Install the bundle the way VST 3 hosts on Linux look for it: the whole folder in ~/.vst3.
 bundle_name="QX_Morvane.vst3"

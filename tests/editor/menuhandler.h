@@ -27,7 +27,7 @@ struct RecordedMenu
 	bool released {false};
 };
 
-class RecordingMenu : public IContextMenu
+class RecordingMenu final : public IContextMenu
 {
 public:
 	explicit RecordingMenu (std::shared_ptr<RecordedMenu> r) : record (std::move (r)) {}
