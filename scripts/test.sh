@@ -30,9 +30,7 @@ echo "==> ThreadSanitizer build and concurrency tests"
 qx_build tsan
 run_ctest tsan
 
-if [ -f "$QX_ROOT/tests/fuzz/CMakeLists.txt" ]; then
-  echo "==> Fuzzing (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)"
-  # Only the fuzz targets and what they link are built here.
-  qx_build fuzz
-  run_ctest fuzz
-fi
+echo "==> Fuzzing (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)"
+# Only the fuzz targets and what they link are built here.
+qx_build fuzz
+run_ctest fuzz
