@@ -2,6 +2,7 @@
 
 #include "source/plugcatalogue.h"
 #include "source/plugstate.h"
+#include "source/qxnumbertext.h"
 #include "source/qxrangeparameter.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -68,6 +69,14 @@ tresult PLUGIN_API PlugController::setParamNormalized (ParamID tag, ParamValue v
 		if (Parameter* parameter = getParameterObject (tag))
 			value = parameter->getInfo ().defaultNormalizedValue;
 	return EditController::setParamNormalized (tag, value);
+}
+
+tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalized)
+{
+	Parameter* parameter = getParameterObject (tag);
+	if (!parameter || dynamic_cast<QXRangeParameter*> (parameter))
+		return EditController::getParamValueByString (tag, string, valueNormalized);
+	return QXNumberText::scan (string, valueNormalized) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

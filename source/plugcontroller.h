@@ -28,6 +28,10 @@ public:
 	// A value that is not a number (a damaged project, a misbehaving host) sets the parameter's
 	// default; the base clamps every other value to 0..1.
 	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
+	// Typed values are read by the plug-in's own number scanner on every platform: the level and
+	// band parameters' own fromString, and for the bypass a number taken as the normalised value,
+	// as the SDK's two-state parameter does.
+	tresult PLUGIN_API getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalized) SMTG_OVERRIDE;
 
 #if QX_WITH_EDITOR
 	// The editor, for the name "editor" only (plugcontrollereditor.cpp). Without the editor the
