@@ -23,7 +23,11 @@ make_prefix() {
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.made" ]; then
-      "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 9>&- && touch "$WINEPREFIX/.made"
+      # A program that crashes prints its backtrace and ends, without a dialog that waits for a click.
+      "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 9>&- &&
+        "$wine_dir/wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+          >/dev/null 2>&1 9>&- &&
+        touch "$WINEPREFIX/.made"
     fi
   ) 9>"$WINEPREFIX.lock"
 }
