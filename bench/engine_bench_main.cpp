@@ -12,8 +12,8 @@ int main (int argc, char** argv)
 	if (benchmark::ReportUnrecognizedArguments (argc, argv))
 		return 1;
 	benchmark::AddCustomContext ("qx_kernel", Steinberg::Vst::qxKernelName (Steinberg::Vst::qxDefaultKernel ()));
-	qxbench::registerThroughputBenches ();
-	qxbench::registerParameterChangeBenches ();
+	QXBench::registerThroughputBenches ();
+	QXBench::registerParameterChangeBenches ();
 	benchmark::RunSpecifiedBenchmarks ();
 	benchmark::Shutdown ();
 	return 0;

@@ -1,9 +1,9 @@
 // The engine benchmark families, registered at start-up for the kernels this processor can run.
 #pragma once
 
-namespace qxbench {
+namespace QXBench {
 
 void registerThroughputBenches ();
 void registerParameterChangeBenches ();
 
-} // namespace qxbench
+} // namespace QXBench

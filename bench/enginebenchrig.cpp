@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-namespace qxbench {
+namespace QXBench {
 
 PlugSettings settingsWithBands (int active, int variant)
 {
@@ -87,4 +87,4 @@ void SideBySide::report (benchmark::State& state, double unitsPerStretch, bool u
 	}
 }
 
-} // namespace qxbench
+} // namespace QXBench

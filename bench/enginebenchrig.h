@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-namespace qxbench {
+namespace QXBench {
 
 using Steinberg::Vst::PlugSettings;
 using Steinberg::Vst::QXEqualiser;
@@ -78,4 +78,4 @@ struct SideBySide
 	void report (benchmark::State& state, double unitsPerStretch, bool unitsAreSamples) const;
 };
 
-} // namespace qxbench
+} // namespace QXBench

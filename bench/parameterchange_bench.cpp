@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace qxbench {
+namespace QXBench {
 
 namespace {
 
@@ -135,4 +135,4 @@ void registerParameterChangeBenches ()
 		                              u.change);
 }
 
-} // namespace qxbench
+} // namespace QXBench

@@ -9,7 +9,7 @@
 
 int main (int argc, char** argv)
 {
-	qxtest::SoakConfig config;
+	QXTest::SoakConfig config;
 	config.processors = argc > 1 ? std::atoi (argv[1]) : 16;
 	config.blocks = argc > 2 ? std::atoi (argv[2]) : 20000;
 	config.audioThreads = argc > 3 ? std::atoi (argv[3]) : 2;
@@ -21,7 +21,7 @@ int main (int argc, char** argv)
 	}
 
 	const auto start = std::chrono::steady_clock::now ();
-	const qxtest::SoakResult result = qxtest::runSoak (config);
+	const QXTest::SoakResult result = QXTest::runSoak (config);
 	const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
 
 	std::printf ("%d processors on %d audio threads: %llu blocks, %llu samples in %.2f s "

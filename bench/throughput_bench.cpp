@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-namespace qxbench {
+namespace QXBench {
 
 namespace {
 
@@ -63,4 +63,4 @@ void registerThroughputBenches ()
 			add ("blocksize", best, 64, bands, blockSize);
 }
 
-} // namespace qxbench
+} // namespace QXBench

@@ -90,12 +90,12 @@ tresult PLUGIN_API PlugController::notify (IMessage* message)
 	return kResultOk;
 }
 
-tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalized)
+tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalised)
 {
 	Parameter* parameter = getParameterObject (tag);
 	if (!parameter || dynamic_cast<QXRangeParameter*> (parameter))
-		return EditController::getParamValueByString (tag, string, valueNormalized);
-	return QXNumberText::scan (string, valueNormalized) ? kResultOk : kResultFalse;
+		return EditController::getParamValueByString (tag, string, valueNormalised);
+	return QXNumberText::scan (string, valueNormalised) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

@@ -28,13 +28,13 @@ QXRangeParameter::QXRangeParameter (const TChar* title, ParamID id, const TChar*
 
 QXRangeParameter::~QXRangeParameter () = default;
 
-void QXRangeParameter::toString (ParamValue normalized, String128 string) const
+void QXRangeParameter::toString (ParamValue normalised, String128 string) const
 {
 	// Shows what the parameter would hold: a value outside 0..1 clamped, one that is not a number
 	// as the default.
-	if (std::isnan (normalized))
-		normalized = info.defaultNormalizedValue;
-	ParamValue plain = toPlain (std::clamp (normalized, 0., 1.));
+	if (std::isnan (normalised))
+		normalised = info.defaultNormalizedValue;
+	ParamValue plain = toPlain (std::clamp (normalised, 0., 1.));
 	if (std::fabs (plain) < kZeroSnap)
 		plain = 0.;
 	char text[128];
@@ -44,12 +44,12 @@ void QXRangeParameter::toString (ParamValue normalized, String128 string) const
 	UString (string, str16BufferSize (String128)).fromAscii (text);
 }
 
-bool QXRangeParameter::fromString (const TChar* string, ParamValue& normalized) const
+bool QXRangeParameter::fromString (const TChar* string, ParamValue& normalised) const
 {
 	double plain = 0.;
 	if (!QXNumberText::scan (string, plain))
 		return false;
-	normalized = toNormalized (std::clamp (plain, getMin (), getMax ()));
+	normalised = toNormalized (std::clamp (plain, getMin (), getMax ()));
 	return true;
 }
 

@@ -15,10 +15,10 @@ public:
 	                  ParamValue plainMax, ParamValue defaultValuePlain, int32 flags);
 	~QXRangeParameter () override;
 
-	void toString (ParamValue normalized, String128 string) const SMTG_OVERRIDE;
+	void toString (ParamValue normalised, String128 string) const SMTG_OVERRIDE;
 	// The number at the start of the text (QXNumberText::scan), clamped to the plain range and
 	// normalised; false for a text that does not begin with a number.
-	bool fromString (const TChar* string, ParamValue& normalized) const SMTG_OVERRIDE;
+	bool fromString (const TChar* string, ParamValue& normalised) const SMTG_OVERRIDE;
 
 	// Magnitudes below this print as zero, whatever the precision.
 	static constexpr ParamValue kZeroSnap = 0.00005;

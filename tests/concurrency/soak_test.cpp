@@ -9,11 +9,11 @@ namespace {
 
 TEST (Soak, ProcessorsStayExactUnderAutomationAndStateSwaps)
 {
-	qxtest::SoakConfig config;
+	QXTest::SoakConfig config;
 	config.processors = 6;
 	config.audioThreads = 2;
 	config.blocks = 300;
-	const qxtest::SoakResult result = qxtest::runSoak (config);
+	const QXTest::SoakResult result = QXTest::runSoak (config);
 	EXPECT_TRUE (result.ok ()) << result.failures << " failures, the first: " << result.firstFailure;
 	EXPECT_GE (result.blocks, 6u * 300u);
 }

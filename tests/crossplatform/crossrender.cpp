@@ -78,7 +78,7 @@ void makeInput (double sampleRate, int frames, uint64_t seed, std::vector<double
 
 // One block's automation: a few bands with two or three points each, sometimes the level, rarely
 // the bypass, all at offsets inside the block.
-void makeChanges (Random& random, int blockSize, qxhost::ParameterChanges& changes)
+void makeChanges (Random& random, int blockSize, QXHost::ParameterChanges& changes)
 {
 	changes.clear ();
 	const int bands = random.below (4);
@@ -117,7 +117,7 @@ const Case kCases[] = {
 };
 
 template <typename Sample>
-bool renderCase (qxhost::PluginInstance& plugin, const Case& c, uint64_t seed, std::vector<double>& output)
+bool renderCase (QXHost::PluginInstance& plugin, const Case& c, uint64_t seed, std::vector<double>& output)
 {
 	std::vector<double> left, right;
 	makeInput (c.sampleRate, c.frames, seed, left, right);
@@ -129,7 +129,7 @@ bool renderCase (qxhost::PluginInstance& plugin, const Case& c, uint64_t seed, s
 	}
 	Sample* inPointers[2] = {in[0].data (), in[1].data ()};
 	Sample* outPointers[2] = {out[0].data (), out[1].data ()};
-	qxhost::ParameterChanges changes;
+	QXHost::ParameterChanges changes;
 	Random automation {seed * 31 + 7};
 	plugin.start ();
 	for (int at = 0; at < c.frames; at += c.blockSize)
@@ -154,7 +154,7 @@ bool renderCase (qxhost::PluginInstance& plugin, const Case& c, uint64_t seed, s
 int render (const std::string& bundle, const std::string& file)
 {
 	std::string error;
-	auto module = qxhost::HostModule::load (bundle, error);
+	auto module = QXHost::HostModule::load (bundle, error);
 	if (!module)
 	{
 		std::cerr << "qx_crossrender: " << error << "\n";
@@ -165,7 +165,7 @@ int render (const std::string& bundle, const std::string& file)
 	uint64_t seed = 1;
 	for (const Case& c : kCases)
 	{
-		auto plugin = qxhost::PluginInstance::create (module, error);
+		auto plugin = QXHost::PluginInstance::create (module, error);
 		if (!plugin || !plugin->setup (c.sampleRate, c.blockSize, c.sampleSize, error))
 		{
 			std::cerr << "qx_crossrender: " << error << "\n";

@@ -41,9 +41,9 @@ protected:
 	{
 		QX_SKIP_WITHOUT_DISPLAY ();
 		std::string error;
-		module = qxhost::HostModule::load (QX_TEST_BUNDLE, error);
+		module = QXHost::HostModule::load (QX_TEST_BUNDLE, error);
 		ASSERT_TRUE (module) << error;
-		plugin = qxhost::PluginInstance::create (module, error);
+		plugin = QXHost::PluginInstance::create (module, error);
 		ASSERT_TRUE (plugin) << error;
 		controller ()->setComponentHandler (&handler);
 	}
@@ -95,8 +95,8 @@ protected:
 	}
 
 	MenuHandler handler;
-	std::shared_ptr<qxhost::HostModule> module;
-	std::unique_ptr<qxhost::PluginInstance> plugin;
+	std::shared_ptr<QXHost::HostModule> module;
+	std::unique_ptr<QXHost::PluginInstance> plugin;
 	QXHost::PollLoop loop;
 	IPtr<IPlugView> view;
 	std::unique_ptr<QXHost::EditorSession> session;
@@ -334,9 +334,9 @@ TEST (BundleEditorDescription, AnEditedDescriptionWithUnusableAttributesStillOpe
 	std::ofstream (uidesc) << edited;
 
 	std::string error;
-	auto module = qxhost::HostModule::load (bundle.string (), error);
+	auto module = QXHost::HostModule::load (bundle.string (), error);
 	ASSERT_TRUE (module) << error;
-	auto plugin = qxhost::PluginInstance::create (module, error);
+	auto plugin = QXHost::PluginInstance::create (module, error);
 	ASSERT_TRUE (plugin) << error;
 	MenuHandler handler;
 	plugin->controller ()->setComponentHandler (&handler);

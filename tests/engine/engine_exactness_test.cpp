@@ -44,7 +44,7 @@ void runRandomSession (double rate, unsigned seed, bool inPlace)
 	QXEqualiser engine;
 	engine.setProcessing (rate, maxBlock);
 	ASSERT_TRUE (engine.activate (settings));
-	qxtest::ScalarReference reference (rate);
+	QXTest::ScalarReference reference (rate);
 	reference.settings = settings;
 	reference.activate ();
 

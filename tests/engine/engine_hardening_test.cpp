@@ -13,7 +13,7 @@ namespace {
 using Steinberg::Vst::PlugSettings;
 using Steinberg::Vst::QXEqualiser;
 using Steinberg::Vst::QXKernel;
-using qxtest::EngineTwin;
+using QXTest::EngineTwin;
 
 constexpr double kInf = std::numeric_limits<double>::infinity ();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN ();

@@ -14,7 +14,7 @@ namespace {
 
 using Steinberg::Vst::PlugSettings;
 using Steinberg::Vst::QXKernel;
-using qxtest::EngineTwin;
+using QXTest::EngineTwin;
 
 enum class Pattern
 {

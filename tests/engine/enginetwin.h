@@ -20,7 +20,7 @@ inline void PrintTo (QXKernel kernel, std::ostream* os) { *os << qxKernelName (k
 } // namespace Vst
 } // namespace Steinberg
 
-namespace qxtest {
+namespace QXTest {
 
 class EngineTwin
 {
@@ -110,4 +110,4 @@ private:
 	std::vector<double> inL, inR;
 };
 
-} // namespace qxtest
+} // namespace QXTest

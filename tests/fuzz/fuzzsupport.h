@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace qxfuzz {
+namespace QXFuzz {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -61,4 +61,4 @@ inline double maxGain ()
 	return 31. * twelveDb * twelveDb * 1024.;
 }
 
-} // namespace qxfuzz
+} // namespace QXFuzz

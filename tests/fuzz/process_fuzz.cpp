@@ -27,8 +27,8 @@
 
 namespace {
 
-using namespace qxfuzz;
-using qxtest::TestChanges;
+using namespace QXFuzz;
+using QXTest::TestChanges;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN ();
 constexpr double kInf = std::numeric_limits<double>::infinity ();

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace qxfuzz;
+using namespace QXFuzz;
 
 constexpr size_t kLevelOffset = 8;
 constexpr size_t kBypassOffset = 264;

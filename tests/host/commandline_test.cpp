@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using qxtest::ScalarReference;
+using QXTest::ScalarReference;
 
 namespace {
 

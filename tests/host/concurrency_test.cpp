@@ -33,10 +33,10 @@ class ConcurrentState : public ::testing::Test
 protected:
 	void SetUp () override
 	{
-		plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), 48000., kBlock, kSample32);
+		plugin = QXTest::makeInstance (QXTest::loadBuiltBundle (), 48000., kBlock, kSample32);
 		ASSERT_TRUE (plugin);
 		plugin->start ();
-		const auto signal = qxtest::noise (kBlock, 11);
+		const auto signal = QXTest::noise (kBlock, 11);
 		for (int i = 0; i < kBlock; ++i)
 			input[i] = static_cast<float> (signal[static_cast<size_t> (i)]);
 	}
@@ -46,7 +46,7 @@ protected:
 	void startAudio (bool automate)
 	{
 		audio = std::thread ([this, automate] {
-			qxhost::ParameterChanges changes;
+			QXHost::ParameterChanges changes;
 			float out[2][kBlock];
 			float* inputs[2] = {input, input};
 			float* outputs[2] = {out[0], out[1]};
@@ -85,7 +85,7 @@ protected:
 
 	void TearDown () override { stopAudioThread (); }
 
-	std::unique_ptr<qxhost::PluginInstance> plugin;
+	std::unique_ptr<QXHost::PluginInstance> plugin;
 	float input[kBlock];
 	std::thread audio;
 	std::atomic<bool> stopAudio {false};
@@ -94,8 +94,8 @@ protected:
 
 TEST_F (ConcurrentState, BlocksSeeWholeStatesAndGetStateReturnsTheLastSet)
 {
-	const std::vector<char> states[2] = {qxtest::encodeState (loudBypassed ()),
-	                                     qxtest::encodeState (PlugSettings ())};
+	const std::vector<char> states[2] = {QXTest::encodeState (loudBypassed ()),
+	                                     QXTest::encodeState (PlugSettings ())};
 	startAudio (false);
 	int mismatches = 0;
 	for (int i = 0; i < 3000; ++i)
@@ -113,17 +113,17 @@ TEST_F (ConcurrentState, BlocksSeeWholeStatesAndGetStateReturnsTheLastSet)
 
 TEST_F (ConcurrentState, SetStateDuringAutomationLeavesTheProcessorSound)
 {
-	const std::vector<char> loud = qxtest::encodeState (loudBypassed ());
+	const std::vector<char> loud = QXTest::encodeState (loudBypassed ());
 	startAudio (true);
 	for (int i = 0; i < 2000; ++i)
 	{
 		PlugSettings settings;
 		settings.bands.fill ((i % 7) / 6.);
 		settings.bypass = i % 3 == 0;
-		ASSERT_EQ (plugin->restoreProcessorState (qxtest::encodeState (settings)), kResultOk);
+		ASSERT_EQ (plugin->restoreProcessorState (QXTest::encodeState (settings)), kResultOk);
 		std::vector<char> got;
 		ASSERT_TRUE (plugin->saveState (got));
-		const PlugSettings saved = qxtest::decodeState (got);
+		const PlugSettings saved = QXTest::decodeState (got);
 		for (double band : saved.bands)
 			ASSERT_TRUE (band >= 0. && band <= 1.) << "a saved value that was never set: " << band;
 	}

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <random>
 
-namespace qxtest {
+namespace QXTest {
 
-std::shared_ptr<qxhost::HostModule> loadBuiltBundle ()
+std::shared_ptr<QXHost::HostModule> loadBuiltBundle ()
 {
 	std::string error;
-	auto module = qxhost::HostModule::load (QX_TEST_BUNDLE, error);
+	auto module = QXHost::HostModule::load (QX_TEST_BUNDLE, error);
 	if (!module)
 		ADD_FAILURE () << error;
 	return module;
@@ -27,10 +27,10 @@ std::string classIdHex (const Steinberg::TUID cid)
 	return text;
 }
 
-bool offersEditor (std::shared_ptr<qxhost::HostModule> module, Steinberg::ViewRect* size)
+bool offersEditor (std::shared_ptr<QXHost::HostModule> module, Steinberg::ViewRect* size)
 {
 	std::string error;
-	auto instance = qxhost::PluginInstance::create (std::move (module), error);
+	auto instance = QXHost::PluginInstance::create (std::move (module), error);
 	if (!instance)
 	{
 		ADD_FAILURE () << error;
@@ -42,12 +42,12 @@ bool offersEditor (std::shared_ptr<qxhost::HostModule> module, Steinberg::ViewRe
 	return view.get () != nullptr;
 }
 
-std::unique_ptr<qxhost::PluginInstance> makeInstance (std::shared_ptr<qxhost::HostModule> module,
+std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module,
                                                       double sampleRate, int maxBlock,
                                                       Steinberg::int32 sampleSize)
 {
 	std::string error;
-	auto instance = qxhost::PluginInstance::create (std::move (module), error);
+	auto instance = QXHost::PluginInstance::create (std::move (module), error);
 	if (!instance)
 	{
 		ADD_FAILURE () << error;
@@ -116,4 +116,4 @@ std::vector<char> encodeState (const Steinberg::Vst::PlugSettings& settings)
 	return bytes;
 }
 
-} // namespace qxtest
+} // namespace QXTest

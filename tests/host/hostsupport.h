@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-namespace qxtest {
+namespace QXTest {
 
 // The bundle built in this tree; fails the current test if it does not load.
-std::shared_ptr<qxhost::HostModule> loadBuiltBundle ();
+std::shared_ptr<QXHost::HostModule> loadBuiltBundle ();
 
 // A class ID as 32 upper-case hex digits, its four words in order.
 std::string classIdHex (const Steinberg::TUID cid);
 
 // Whether the module's controller offers an editor (a module built without one does not), and its
 // size at a content scale of 1.
-bool offersEditor (std::shared_ptr<qxhost::HostModule> module, Steinberg::ViewRect* size = nullptr);
+bool offersEditor (std::shared_ptr<QXHost::HostModule> module, Steinberg::ViewRect* size = nullptr);
 
 // A plug-in instance from the module, stereo, set up (not started) for the given processing.
-std::unique_ptr<qxhost::PluginInstance> makeInstance (std::shared_ptr<qxhost::HostModule> module,
+std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module,
                                                       double sampleRate, int maxBlock,
                                                       Steinberg::int32 sampleSize);
 
@@ -38,4 +38,4 @@ std::vector<double> noise (size_t count, unsigned seed, double amplitude = 0.5);
 Steinberg::Vst::PlugSettings decodeState (const std::vector<char>& bytes);
 std::vector<char> encodeState (const Steinberg::Vst::PlugSettings& settings);
 
-} // namespace qxtest
+} // namespace QXTest

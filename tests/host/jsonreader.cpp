@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace qxtest {
+namespace QXTest {
 
 namespace {
 
@@ -244,4 +244,4 @@ bool parseJson (const std::string& text, JsonValue& value, std::string& error)
 	return Parser (text).document (value, error);
 }
 
-} // namespace qxtest
+} // namespace QXTest

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace qxtest {
+namespace QXTest {
 
 struct JsonValue
 {
@@ -35,4 +35,4 @@ struct JsonValue
 // error on anything that is not JSON.
 bool parseJson (const std::string& text, JsonValue& value, std::string& error);
 
-} // namespace qxtest
+} // namespace QXTest

@@ -25,7 +25,7 @@ struct RawModule
 	RawModule ()
 	{
 		std::string error;
-		library = qxhost::ModuleLibrary::open (qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE), error);
+		library = QXHost::ModuleLibrary::open (QXHost::HostModule::libraryInBundle (QX_TEST_BUNDLE), error);
 		EXPECT_TRUE (library) << error;
 	}
 	template <typename Function>
@@ -33,7 +33,7 @@ struct RawModule
 	{
 		return library ? reinterpret_cast<Function> (library->symbol (name)) : nullptr;
 	}
-	std::unique_ptr<qxhost::ModuleLibrary> library;
+	std::unique_ptr<QXHost::ModuleLibrary> library;
 };
 
 // The platform's entry points: ModuleEntry and ModuleExit, or InitDll and ExitDll.
@@ -41,7 +41,7 @@ TEST (Module, EntryCountsPairsAndRefusesAnUnmatchedExit)
 {
 	RawModule raw;
 	ASSERT_TRUE (raw.library && raw.library->hasEntryPoints ());
-	const qxhost::ModuleLibrary& module = *raw.library;
+	const QXHost::ModuleLibrary& module = *raw.library;
 	EXPECT_FALSE (module.exit ()) << "exit before any entry";
 	EXPECT_TRUE (module.enter ());
 	EXPECT_TRUE (module.enter ());
@@ -76,7 +76,7 @@ TEST (Module, GetPluginFactorySharesOneFactoryThatGoesWithItsLastReference)
 
 TEST (Module, FactoryInfoAndClassEntriesAreExactlyTheIdentity)
 {
-	auto module = qxtest::loadBuiltBundle ();
+	auto module = QXTest::loadBuiltBundle ();
 	ASSERT_TRUE (module);
 
 	PFactoryInfo expectedFactory ("Tessaly", "", "", 16);
@@ -118,7 +118,7 @@ TEST (Module, FactoryInfoAndClassEntriesAreExactlyTheIdentity)
 
 TEST (Module, CreatesEachClassByIdWithItsInterfaces)
 {
-	auto module = qxtest::loadBuiltBundle ();
+	auto module = QXTest::loadBuiltBundle ();
 	ASSERT_TRUE (module);
 
 	auto component = module->create<IComponent> (processorId.toTUID ());
@@ -144,10 +144,10 @@ TEST (Module, CreatesEachClassByIdWithItsInterfaces)
 TEST (Module, LoadFailuresAreReported)
 {
 	std::string error;
-	EXPECT_FALSE (qxhost::HostModule::load ("/nonexistent/QX_Morvane.vst3", error));
+	EXPECT_FALSE (QXHost::HostModule::load ("/nonexistent/QX_Morvane.vst3", error));
 	EXPECT_NE (error.find ("no plug-in bundle"), std::string::npos) << error;
 	error.clear ();
-	EXPECT_FALSE (qxhost::HostModule::load (QX_TEST_NOT_A_MODULE, error));
+	EXPECT_FALSE (QXHost::HostModule::load (QX_TEST_NOT_A_MODULE, error));
 	EXPECT_NE (error.find ("cannot load"), std::string::npos) << error;
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace Steinberg;
-using qxtest::JsonValue;
+using QXTest::JsonValue;
 
 const std::string kResources = std::string (QX_TEST_BUNDLE) + "/Contents/Resources";
 
@@ -86,13 +86,13 @@ TEST (ModuleInfoJson, StringsReadBackAsWritten)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE (c.name);
-		qxhost::JsonWriter json;
+		QXHost::JsonWriter json;
 		json.beginArray ();
 		json.string (nullptr, c.written);
 		json.endArray ();
 		JsonValue value;
 		std::string error;
-		ASSERT_TRUE (qxtest::parseJson (json.text (), value, error)) << error << "\n" << json.text ();
+		ASSERT_TRUE (QXTest::parseJson (json.text (), value, error)) << error << "\n" << json.text ();
 		ASSERT_EQ (value.items.size (), 1u);
 		EXPECT_EQ (value.items[0].string, c.readBack);
 	}
@@ -100,7 +100,7 @@ TEST (ModuleInfoJson, StringsReadBackAsWritten)
 
 TEST (ModuleInfoJson, NestingAndNumbersAreStrictJson)
 {
-	qxhost::JsonWriter json;
+	QXHost::JsonWriter json;
 	json.beginObject ();
 	json.beginArray ("empty");
 	json.endArray ();
@@ -116,7 +116,7 @@ TEST (ModuleInfoJson, NestingAndNumbersAreStrictJson)
 
 	JsonValue value;
 	std::string error;
-	ASSERT_TRUE (qxtest::parseJson (json.text (), value, error)) << error << "\n" << json.text ();
+	ASSERT_TRUE (QXTest::parseJson (json.text (), value, error)) << error << "\n" << json.text ();
 	EXPECT_EQ (value.keys (), (std::vector<std::string> {"empty", "none", "scales", "many", "yes"}));
 	EXPECT_EQ (value["empty"].type, JsonValue::Type::Array);
 	EXPECT_TRUE (value["empty"].items.empty ());
@@ -141,11 +141,11 @@ TEST (ModuleInfoJson, TheTestReaderRefusesWhatIsNotJson)
 	{
 		JsonValue value;
 		std::string error;
-		EXPECT_FALSE (qxtest::parseJson (text, value, error)) << text;
+		EXPECT_FALSE (QXTest::parseJson (text, value, error)) << text;
 	}
 	JsonValue value;
 	std::string error;
-	ASSERT_TRUE (qxtest::parseJson (" {\"a\": [-0.5e+2, null, \"\\ud834\\udd1e\\u00e9\"]}\n", value, error)) << error;
+	ASSERT_TRUE (QXTest::parseJson (" {\"a\": [-0.5e+2, null, \"\\ud834\\udd1e\\u00e9\"]}\n", value, error)) << error;
 	ASSERT_EQ (value["a"].items.size (), 3u);
 	EXPECT_EQ (value["a"].items[0].number, -50.);
 	EXPECT_EQ (value["a"].items[2].string, "\xF0\x9D\x84\x9E\xC3\xA9");
@@ -156,13 +156,13 @@ class BuiltModuleInfo : public testing::Test
 protected:
 	void SetUp () override
 	{
-		module = qxtest::loadBuiltBundle ();
+		module = QXTest::loadBuiltBundle ();
 		ASSERT_TRUE (module);
 		std::string error;
-		ASSERT_TRUE (qxtest::parseJson (readFile (kResources + "/moduleinfo.json"), document, error)) << error;
+		ASSERT_TRUE (QXTest::parseJson (readFile (kResources + "/moduleinfo.json"), document, error)) << error;
 	}
 
-	std::shared_ptr<qxhost::HostModule> module;
+	std::shared_ptr<QXHost::HostModule> module;
 	JsonValue document;
 };
 
@@ -195,12 +195,12 @@ TEST_F (BuiltModuleInfo, IsWhatTheFactoryReports)
 
 	const auto& classes = document["Classes"].items;
 	ASSERT_EQ (classes.size (), module->classes ().size ());
-	const bool snapshots = qxtest::offersEditor (module);
+	const bool snapshots = QXTest::offersEditor (module);
 	for (size_t i = 0; i < classes.size (); ++i)
 	{
 		const PClassInfo2& entry = module->classes ()[i];
 		const JsonValue& described = classes[i];
-		const std::string cid = qxtest::classIdHex (entry.cid);
+		const std::string cid = QXTest::classIdHex (entry.cid);
 		SCOPED_TRACE (cid);
 		const bool isProcessor = field (entry.category) == kVstAudioEffectClass;
 		std::vector<std::string> keys {"CID",     "Category",   "Name",           "Vendor",      "Version",

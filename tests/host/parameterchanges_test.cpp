@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace Steinberg;
-using qxhost::ParameterChanges;
+using QXHost::ParameterChanges;
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using qxhost::ParameterChanges;
-using qxtest::ScalarReference;
+using QXHost::ParameterChanges;
+using QXTest::ScalarReference;
 
 namespace {
 
@@ -77,13 +77,13 @@ template <typename Sample>
 void renderMatchesReference (double sampleRate, int32 sampleSize)
 {
 	constexpr int maxBlock = 1024;
-	auto plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), sampleRate, maxBlock, sampleSize);
+	auto plugin = QXTest::makeInstance (QXTest::loadBuiltBundle (), sampleRate, maxBlock, sampleSize);
 	ASSERT_TRUE (plugin);
 	plugin->start ();
 	ScalarReference ref (sampleRate);
 
 	const auto total = static_cast<size_t> (sampleRate * 3);
-	const auto left = qxtest::noise (total, 1), right = qxtest::noise (total, 2);
+	const auto left = QXTest::noise (total, 1), right = QXTest::noise (total, 2);
 	std::vector<Sample> got[2] = {std::vector<Sample> (total), std::vector<Sample> (total)};
 	std::vector<Sample> expected[2] = {std::vector<Sample> (total), std::vector<Sample> (total)};
 
@@ -135,7 +135,7 @@ void renderMatchesReference (double sampleRate, int32 sampleSize)
 // processing: the second set-up is the one that equalises.
 TEST (Processing, ASetUpWhileActiveTakesEffectAtTheNextActivation)
 {
-	auto plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), 44100., 256, kSample32);
+	auto plugin = QXTest::makeInstance (QXTest::loadBuiltBundle (), 44100., 256, kSample32);
 	ASSERT_TRUE (plugin);
 	plugin->start ();
 	ProcessSetup setup {kRealtime, kSample32, 2048, 96000.};
@@ -143,7 +143,7 @@ TEST (Processing, ASetUpWhileActiveTakesEffectAtTheNextActivation)
 	EXPECT_EQ (plugin->component ()->setActive (true), kResultOk);
 
 	constexpr int n = 2000;
-	const auto noise = qxtest::noise (n, 3);
+	const auto noise = QXTest::noise (n, 3);
 	Block<float> block (n);
 	for (int i = 0; i < n; ++i)
 		block.in (0)[i] = block.in (1)[i] = static_cast<float> (noise[static_cast<size_t> (i)]);
@@ -174,7 +174,7 @@ TEST (Processing, RenderWithAutomationEqualsTheScalarTranscription64)
 
 TEST (Processing, AQueueAppliesItsLastPointAndUnknownIdsChangeNothing)
 {
-	auto plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), 48000., 256, kSample32);
+	auto plugin = QXTest::makeInstance (QXTest::loadBuiltBundle (), 48000., 256, kSample32);
 	ASSERT_TRUE (plugin);
 	plugin->start ();
 	struct Case
@@ -203,7 +203,7 @@ TEST (Processing, AQueueAppliesItsLastPointAndUnknownIdsChangeNothing)
 	expected.bands[17] = 0.9;
 	expected.level = 0.25;
 	expected.bypass = false;
-	const PlugSettings saved = qxtest::decodeState (state);
+	const PlugSettings saved = QXTest::decodeState (state);
 	EXPECT_EQ (saved.level, expected.level);
 	EXPECT_EQ (saved.bands, expected.bands);
 	EXPECT_EQ (saved.bypass, expected.bypass);
@@ -211,9 +211,9 @@ TEST (Processing, AQueueAppliesItsLastPointAndUnknownIdsChangeNothing)
 
 TEST (Processing, StateSavedByOneInstanceRestoresAFreshProcessorAndController)
 {
-	auto module = qxtest::loadBuiltBundle ();
+	auto module = QXTest::loadBuiltBundle ();
 	ASSERT_TRUE (module);
-	auto first = qxtest::makeInstance (module, 48000., 512, kSample64);
+	auto first = QXTest::makeInstance (module, 48000., 512, kSample64);
 	ASSERT_TRUE (first);
 	first->start ();
 	ParameterChanges changes;
@@ -229,7 +229,7 @@ TEST (Processing, StateSavedByOneInstanceRestoresAFreshProcessorAndController)
 	ASSERT_TRUE (first->saveState (saved));
 	ASSERT_EQ (saved.size (), 268u);
 
-	auto second = qxtest::makeInstance (module, 48000., 512, kSample64);
+	auto second = QXTest::makeInstance (module, 48000., 512, kSample64);
 	ASSERT_TRUE (second);
 	EXPECT_EQ (second->restoreProcessorState (saved), kResultOk);
 	EXPECT_EQ (second->restoreControllerState (saved), kResultOk);
@@ -237,7 +237,7 @@ TEST (Processing, StateSavedByOneInstanceRestoresAFreshProcessorAndController)
 	std::vector<char> resaved;
 	ASSERT_TRUE (second->saveState (resaved));
 	EXPECT_EQ (resaved, saved);
-	const PlugSettings settings = qxtest::decodeState (saved);
+	const PlugSettings settings = QXTest::decodeState (saved);
 	EXPECT_TRUE (settings.bypass);
 	auto* controller = second->controller ();
 	EXPECT_EQ (controller->getParamNormalized (0), settings.level);
@@ -249,8 +249,8 @@ TEST (Processing, StateSavedByOneInstanceRestoresAFreshProcessorAndController)
 	second->start ();
 	first->stop ();
 	first->start ();
-	const auto left = qxtest::noise (512, 5), right = qxtest::noise (512, 6);
-	auto render = [&] (qxhost::PluginInstance& plugin) {
+	const auto left = QXTest::noise (512, 5), right = QXTest::noise (512, 6);
+	auto render = [&] (QXHost::PluginInstance& plugin) {
 		std::vector<double> in[2] = {left, right}, out[2] = {std::vector<double> (512), std::vector<double> (512)};
 		double* inputs[2] = {in[0].data (), in[1].data ()};
 		double* outputs[2] = {out[0].data (), out[1].data ()};
@@ -265,19 +265,19 @@ TEST (Processing, StateSavedByOneInstanceRestoresAFreshProcessorAndController)
 
 	// A truncated state changes neither component.
 	std::vector<char> shortState (saved.begin (), saved.end () - 1);
-	auto third = qxtest::makeInstance (module, 48000., 512, kSample64);
+	auto third = QXTest::makeInstance (module, 48000., 512, kSample64);
 	ASSERT_TRUE (third);
 	EXPECT_EQ (third->restoreProcessorState (shortState), kResultFalse);
 	EXPECT_EQ (third->restoreControllerState (shortState), kResultFalse);
 	std::vector<char> untouched;
 	ASSERT_TRUE (third->saveState (untouched));
-	EXPECT_EQ (qxtest::decodeState (untouched).level, 0.75);
+	EXPECT_EQ (QXTest::decodeState (untouched).level, 0.75);
 	EXPECT_EQ (third->controller ()->getParamNormalized (0), 0.75);
 }
 
 TEST (Processing, LifeCycleCanBeRepeatedAndStopsCleanly)
 {
-	auto plugin = qxtest::makeInstance (qxtest::loadBuiltBundle (), 44100., 64, kSample32);
+	auto plugin = QXTest::makeInstance (QXTest::loadBuiltBundle (), 44100., 64, kSample32);
 	ASSERT_TRUE (plugin);
 	EXPECT_EQ (plugin->component ()->getBusCount (kAudio, kInput), 1);
 	EXPECT_EQ (plugin->component ()->getBusCount (kAudio, kOutput), 1);

@@ -22,7 +22,7 @@ namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using qxhost::ParameterChanges;
+using QXHost::ParameterChanges;
 
 constexpr double kAmplitude = 0.25;
 constexpr int kBlock = 4096;
@@ -47,7 +47,7 @@ std::vector<double> testFrequencies ()
 // The gain of the processor at a frequency, in dB: a sine long enough for every band to settle,
 // then the output fitted by least squares with the sine and cosine of that frequency (exact for
 // the steady state, whatever the number of periods).
-double measureDb (qxhost::PluginInstance& plugin, double rate, double hz, ParameterChanges* first)
+double measureDb (QXHost::PluginInstance& plugin, double rate, double hz, ParameterChanges* first)
 {
 	const int settle = static_cast<int> (0.6 * rate);
 	const int measured = static_cast<int> (0.2 * rate);
@@ -128,7 +128,7 @@ std::vector<VSTGUI::CResponseView::Point> drawnResponse (const std::vector<std::
 
 TEST (ResponseMeasured, TheDrawnCurveIsWhatTheAudioGets)
 {
-	auto module = qxtest::loadBuiltBundle ();
+	auto module = QXTest::loadBuiltBundle ();
 	ASSERT_TRUE (module);
 	std::mt19937 random (11);
 	std::uniform_real_distribution<double> unit (0., 1.);
@@ -143,7 +143,7 @@ TEST (ResponseMeasured, TheDrawnCurveIsWhatTheAudioGets)
 			const auto drawn = drawnResponse (values, rate);
 			ASSERT_FALSE (drawn.empty ());
 
-			auto plugin = qxtest::makeInstance (module, rate, kBlock, kSample64);
+			auto plugin = QXTest::makeInstance (module, rate, kBlock, kSample64);
 			ASSERT_TRUE (plugin);
 			plugin->start ();
 			ParameterChanges changes;

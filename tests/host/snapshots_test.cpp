@@ -17,15 +17,15 @@ using namespace Steinberg;
 
 TEST (BuiltSnapshots, ShowTheEditorAtOneAndTwiceItsSize)
 {
-	auto module = qxtest::loadBuiltBundle ();
+	auto module = QXTest::loadBuiltBundle ();
 	ASSERT_TRUE (module);
 	ViewRect size;
-	if (!qxtest::offersEditor (module, &size))
+	if (!QXTest::offersEditor (module, &size))
 		GTEST_SKIP () << "the module is built without its editor";
 	const PClassInfo2* processor = module->findClass (kVstAudioEffectClass);
 	ASSERT_NE (processor, nullptr);
 	const std::string folder = std::string (QX_TEST_BUNDLE) + "/Contents/Resources/Snapshots/";
-	const std::string cid = qxtest::classIdHex (processor->cid);
+	const std::string cid = QXTest::classIdHex (processor->cid);
 
 	const struct
 	{

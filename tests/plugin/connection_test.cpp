@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace qxtest;
+using namespace QXTest;
 
 struct Components
 {

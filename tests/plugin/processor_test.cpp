@@ -19,7 +19,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-using namespace qxtest;
+using namespace QXTest;
 
 // One block of `count` samples with `values` as parameter changes through a processor fresh from
 // activation with default settings, expected to equal the scalar transcription at `rate` whose
@@ -29,7 +29,7 @@ void expectTranscription (PlugProcessor& processor, double rate,
                           const PlugSettings* expected = nullptr)
 {
 	TestChanges changes;
-	qxtest::ScalarReference reference (rate);
+	QXTest::ScalarReference reference (rate);
 	for (const auto& [id, value] : values)
 	{
 		changes.set (id, value);
@@ -280,7 +280,7 @@ TEST (ProcessorAudio, MatchesTheTranscriptionIncludingLongBlocks)
 	for (bool use64 : {false, true})
 	{
 		auto processor = makeProcessor (44100., 100, use64 ? kSample64 : kSample32);
-		qxtest::ScalarReference reference (44100.);
+		QXTest::ScalarReference reference (44100.);
 		TestChanges changes;
 		changes.set (0, 0.6).set (5, 0.9).set (20, 0.1).set (31, 1.);
 		reference.settings.level = 0.6;

@@ -12,18 +12,18 @@
 
 namespace {
 
-using namespace qxtest;
+using namespace QXTest;
 
 // Runs one call on the audio thread and expects it to have done nothing that is not real-time safe.
 void expectRealTimeSafe (PlugProcessor& processor, ProcessData& data, const char* what)
 {
-	qxrt::resetCounts ();
+	QXRealtime::resetCounts ();
 	tresult result = kResultFalse;
 	{
-		qxrt::AudioThreadScope audio;
+		QXRealtime::AudioThreadScope audio;
 		result = processor.process (data);
 	}
-	const qxrt::Counts c = qxrt::counts ();
+	const QXRealtime::Counts c = QXRealtime::counts ();
 	EXPECT_EQ (result, kResultOk) << what;
 	EXPECT_TRUE (c.none ()) << what << ": " << c.allocations << " allocations, " << c.frees << " frees, "
 	                        << c.locks << " locks";
@@ -36,22 +36,22 @@ TEST (RealTimeProbe, CountsAllocationsFreesAndLocksOnTheAudioThreadOnly)
 	void (*volatile release) (void*) = &::operator delete;
 	std::mutex mutex;
 
-	qxrt::resetCounts ();
+	QXRealtime::resetCounts ();
 	release (allocate (16));
 	mutex.lock ();
 	mutex.unlock ();
-	EXPECT_TRUE (qxrt::counts ().none ());
+	EXPECT_TRUE (QXRealtime::counts ().none ());
 
 	{
-		qxrt::AudioThreadScope audio;
+		QXRealtime::AudioThreadScope audio;
 		release (allocate (16));
 		mutex.lock ();
 		mutex.unlock ();
 	}
-	const qxrt::Counts c = qxrt::counts ();
+	const QXRealtime::Counts c = QXRealtime::counts ();
 	EXPECT_EQ (c.allocations, 1u);
 	EXPECT_EQ (c.frees, 1u);
-	if (qxrt::countsLocks ())
+	if (QXRealtime::countsLocks ())
 	{
 		EXPECT_EQ (c.locks, 1u);
 	}

@@ -3,7 +3,7 @@
 // counters. Nothing here allocates or locks.
 #pragma once
 
-namespace qxrt {
+namespace QXRealtime {
 
 // Platform side: whether the calling thread is inside an AudioThreadScope.
 bool onAudioThread ();
@@ -14,4 +14,4 @@ void countAllocation ();
 void countFree (const void* pointer);
 void countLock ();
 
-} // namespace qxrt
+} // namespace QXRealtime

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace qxrt {
+namespace QXRealtime {
 namespace {
 
 // Plain counters: touching them never allocates.
@@ -51,4 +51,4 @@ void resetCounts ()
 	locks = 0;
 }
 
-} // namespace qxrt
+} // namespace QXRealtime

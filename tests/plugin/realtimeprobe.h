@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace qxrt {
+namespace QXRealtime {
 
 struct Counts
 {
@@ -36,4 +36,4 @@ void resetCounts ();
 // Whether locks are counted in this build (not when a sanitizer intercepts them itself).
 bool countsLocks ();
 
-} // namespace qxrt
+} // namespace QXRealtime

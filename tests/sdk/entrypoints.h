@@ -3,11 +3,11 @@
 // InitDll.
 #pragma once
 
-namespace qxtest {
+namespace QXTest {
 
 // What the platform does when it loads the library with this handle.
 void loadLibrary (void* handle);
 bool moduleEntry (void* handle);
 bool moduleExit ();
 
-} // namespace qxtest
+} // namespace QXTest

@@ -26,13 +26,13 @@ namespace {
 // The entry count is process-wide, so the whole sequence lives in one test.
 TEST (ModuleEntry, CountsEntriesAndRunsEachHookOnceAtTheEdges)
 {
-	using qxtest::moduleEntry;
-	using qxtest::moduleExit;
+	using QXTest::moduleEntry;
+	using QXTest::moduleExit;
 	EXPECT_FALSE (moduleExit ()) << "exit without entry";
 	EXPECT_EQ (deinitCalls, 0);
 
 	int handle = 0;
-	qxtest::loadLibrary (&handle);
+	QXTest::loadLibrary (&handle);
 	EXPECT_TRUE (moduleEntry (&handle));
 	EXPECT_TRUE (moduleEntry (nullptr));
 	EXPECT_EQ (initCalls, 1);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace qxtest {
+namespace QXTest {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -67,4 +67,4 @@ private:
 	std::vector<TestQueue> queues;
 };
 
-} // namespace qxtest
+} // namespace QXTest

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-namespace qxtest {
+namespace QXTest {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -98,4 +98,4 @@ inline IPtr<MemoryStream> streamOf (const PlugSettings& settings)
 	return stream;
 }
 
-} // namespace qxtest
+} // namespace QXTest

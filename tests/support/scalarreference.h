@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace qxtest {
+namespace QXTest {
 
 class ScalarReference
 {
@@ -109,4 +109,4 @@ private:
 	Steinberg::Vst::QXBiquadCoefficients coef[kBands];
 };
 
-} // namespace qxtest
+} // namespace QXTest

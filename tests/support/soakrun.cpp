@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace qxtest {
+namespace QXTest {
 namespace {
 
 using namespace Steinberg;
@@ -367,4 +367,4 @@ SoakResult runSoak (const SoakConfig& config)
 	return result;
 }
 
-} // namespace qxtest
+} // namespace QXTest

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qxtest {
+namespace QXTest {
 
 struct SoakConfig
 {
@@ -40,4 +40,4 @@ struct SoakResult
 
 SoakResult runSoak (const SoakConfig& config);
 
-} // namespace qxtest
+} // namespace QXTest

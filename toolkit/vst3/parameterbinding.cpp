@@ -35,10 +35,10 @@ void releaseUpdateHandler ()
 	}
 }
 
-std::string displayText (EditController* controller, ParamID id, double normalized)
+std::string displayText (EditController* controller, ParamID id, double normalised)
 {
 	String128 text {};
-	if (controller->getParamStringByValue (id, normalized, text) != kResultOk)
+	if (controller->getParamStringByValue (id, normalised, text) != kResultOk)
 		return {};
 	String converted (text);
 	converted.toMultiByte (kCP_Utf8);
@@ -81,8 +81,8 @@ bool ParameterBinding::bind (CControl* control)
 		EditController* c = controller;
 		display->setValueToStringFunction ([c, id] (float value, std::string& result, CParamDisplay* d) {
 			const float range = d->getMax () - d->getMin ();
-			const double normalized = range > 0.f ? (value - d->getMin ()) / range : value;
-			result = displayText (c, id, normalized);
+			const double normalised = range > 0.f ? (value - d->getMin ()) / range : value;
+			result = displayText (c, id, normalised);
 			return !result.empty ();
 		});
 	}

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 
@@ -120,4 +120,4 @@ const PClassInfo2* HostModule::findClass (const char* category) const
 	return nullptr;
 }
 
-} // namespace qxhost
+} // namespace QXHost

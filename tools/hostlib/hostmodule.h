@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 class ModuleLibrary;
 
@@ -60,4 +60,4 @@ private:
 	std::vector<Steinberg::PClassInfo2> classList;
 };
 
-} // namespace qxhost
+} // namespace QXHost

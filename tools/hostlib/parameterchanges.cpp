@@ -1,6 +1,6 @@
 #include "parameterchanges.h"
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 
@@ -106,4 +106,4 @@ tresult PLUGIN_API ParameterChanges::queryInterface (const TUID queried, void** 
 	return answer<Vst::IParameterChanges> (this, queried, obj);
 }
 
-} // namespace qxhost
+} // namespace QXHost

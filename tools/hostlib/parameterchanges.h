@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 using Steinberg::int32;
 using Steinberg::tresult;
@@ -70,4 +70,4 @@ private:
 
 #pragma GCC diagnostic pop
 
-} // namespace qxhost
+} // namespace QXHost

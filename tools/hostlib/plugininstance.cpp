@@ -5,7 +5,7 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -233,12 +233,12 @@ std::vector<ParameterDescription> PluginInstance::parameters () const
 	return list;
 }
 
-std::string PluginInstance::displayText (ParamID id, ParamValue normalized) const
+std::string PluginInstance::displayText (ParamID id, ParamValue normalised) const
 {
 	String128 text {};
-	if (editController->getParamStringByValue (id, normalized, text) != kResultOk)
+	if (editController->getParamStringByValue (id, normalised, text) != kResultOk)
 		return {};
 	return toUtf8 (text);
 }
 
-} // namespace qxhost
+} // namespace QXHost

@@ -22,7 +22,7 @@ class HostApplication;
 }
 } // namespace Steinberg
 
-namespace qxhost {
+namespace QXHost {
 
 struct ParameterDescription
 {
@@ -30,7 +30,7 @@ struct ParameterDescription
 	std::string title;
 	std::string units;
 	Steinberg::int32 stepCount;
-	ParamValue defaultNormalized;
+	ParamValue defaultNormalised;
 	Steinberg::int32 flags;
 };
 
@@ -73,7 +73,7 @@ public:
 
 	std::vector<ParameterDescription> parameters () const;
 	// The controller's display text for a normalised value, or "" if it gives none.
-	std::string displayText (ParamID id, ParamValue normalized) const;
+	std::string displayText (ParamID id, ParamValue normalised) const;
 
 private:
 	PluginInstance () = default;
@@ -102,4 +102,4 @@ private:
 	ParameterChanges outputChanges {1, 1};
 };
 
-} // namespace qxhost
+} // namespace QXHost

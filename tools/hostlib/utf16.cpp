@@ -1,6 +1,6 @@
 #include "utf16.h"
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string toUtf8 (const Steinberg::char16* text, size_t maxUnits)
 	return out;
 }
 
-} // namespace qxhost
+} // namespace QXHost

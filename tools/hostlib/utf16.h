@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace qxhost {
+namespace QXHost {
 
 // Converts up to the first NUL, or maxUnits code units; unpaired surrogates become U+FFFD.
 std::string toUtf8 (const Steinberg::char16* text, size_t maxUnits = 128);
 
-} // namespace qxhost
+} // namespace QXHost

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 
@@ -134,4 +134,4 @@ void JsonWriter::number (const char* key, double value)
 	out += digits.find_first_of (".eE") == std::string::npos ? digits + ".0" : digits;
 }
 
-} // namespace qxhost
+} // namespace QXHost

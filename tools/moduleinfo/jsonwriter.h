@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qxhost {
+namespace QXHost {
 
 class JsonWriter
 {
@@ -38,4 +38,4 @@ private:
 	bool first {true}; // nothing written yet in the open object or array
 };
 
-} // namespace qxhost
+} // namespace QXHost

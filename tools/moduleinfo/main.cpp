@@ -54,17 +54,17 @@ int main (int argc, char** argv)
 
 	// The module's code stays mapped until the process ends: the libraries it brings in keep
 	// allocations in their globals, which a leak checker would report once they were unmapped.
-	::dlopen (qxhost::HostModule::libraryInBundle (bundle.string ()).c_str (), RTLD_NOW | RTLD_NODELETE);
+	::dlopen (QXHost::HostModule::libraryInBundle (bundle.string ()).c_str (), RTLD_NOW | RTLD_NODELETE);
 
 	std::string error;
-	auto module = qxhost::HostModule::load (bundle.string (), error);
+	auto module = QXHost::HostModule::load (bundle.string (), error);
 	if (!module)
 	{
 		std::cerr << "qx_moduleinfo: " << error << "\n";
 		return 4;
 	}
 	const std::string json =
-	    qxhost::moduleInfoJson (*module, bundle.stem ().string (), (bundle / "Contents" / "Resources").string ());
+	    QXHost::moduleInfoJson (*module, bundle.stem ().string (), (bundle / "Contents" / "Resources").string ());
 	if (!writeFile (output, json))
 	{
 		std::cerr << "qx_moduleinfo: cannot write '" << output << "'\n";

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 
@@ -180,4 +180,4 @@ std::string moduleInfoJson (const HostModule& module, const std::string& moduleN
 	return json.text ();
 }
 
-} // namespace qxhost
+} // namespace QXHost

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 struct SnapshotImage
 {
@@ -29,4 +29,4 @@ std::vector<SnapshotImage> findSnapshots (const std::string& resourcesFolder, co
 std::string moduleInfoJson (const HostModule& module, const std::string& moduleName,
                             const std::string& resourcesFolder);
 
-} // namespace qxhost
+} // namespace QXHost

@@ -1,6 +1,6 @@
 #include "arguments.h"
 
-namespace qxhost {
+namespace QXHost {
 
 Arguments::Arguments (const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions)
@@ -53,4 +53,4 @@ std::vector<std::string> Arguments::all (const std::string& name) const
 	return list;
 }
 
-} // namespace qxhost
+} // namespace QXHost

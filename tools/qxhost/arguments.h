@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 class Arguments
 {
@@ -32,4 +32,4 @@ private:
 	std::multimap<std::string, std::string> values;
 };
 
-} // namespace qxhost
+} // namespace QXHost

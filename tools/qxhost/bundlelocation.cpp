@@ -11,7 +11,7 @@
 #define QX_BUILT_BUNDLE ""
 #endif
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 bool exists (const std::string& path)
@@ -39,4 +39,4 @@ std::shared_ptr<HostModule> loadBundle (const std::optional<std::string>& given)
 	return module;
 }
 
-} // namespace qxhost
+} // namespace QXHost

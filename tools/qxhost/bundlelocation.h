@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace qxhost {
+namespace QXHost {
 
 std::string defaultBundlePath ();
 
 // Loads the bundle (the given one or the default) and prints the reason to stderr on failure.
 std::shared_ptr<HostModule> loadBundle (const std::optional<std::string>& given);
 
-} // namespace qxhost
+} // namespace QXHost

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -185,7 +185,7 @@ int runEditor (const std::vector<std::string>& argv)
 	}
 	// As a host's automation would: the editor shows these values when it opens.
 	for (const ParameterSetting& setting : settings)
-		plugin->controller ()->setParamNormalized (setting.id, setting.normalized);
+		plugin->controller ()->setParamNormalized (setting.id, setting.normalised);
 
 	EditPrinter edits (options.printEdits);
 	plugin->controller ()->setComponentHandler (&edits);
@@ -235,4 +235,4 @@ const Command editorCommand {
     "      points), --screenshot or --print-param it does those after the first paint and exits",
     runEditor};
 
-} // namespace qxhost
+} // namespace QXHost

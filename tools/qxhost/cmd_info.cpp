@@ -12,7 +12,7 @@
 #include <cstring>
 #include <iostream>
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -100,7 +100,7 @@ void printParameters (const PluginInstance& plugin)
 	std::printf ("  %4s  %-12s %10s  %-5s %5s  %s\n", "id", "title", "default", "units", "steps", "flags");
 	for (const ParameterDescription& p : parameters)
 	{
-		const std::string text = plugin.displayText (p.id, p.defaultNormalized);
+		const std::string text = plugin.displayText (p.id, p.defaultNormalised);
 		std::printf ("  %4u  %-12s %10s  %-5s %5d  %s%s\n", p.id, p.title.c_str (), text.c_str (),
 		             p.units.c_str (), p.stepCount,
 		             p.flags & ParameterInfo::kCanAutomate ? "automatable" : "",
@@ -142,4 +142,4 @@ int runInfo (const std::vector<std::string>& argv)
 const Command infoCommand {"info", "[BUNDLE | --bundle BUNDLE]",
                            "factory, classes, buses and parameters of a VST 3 bundle", runInfo};
 
-} // namespace qxhost
+} // namespace QXHost

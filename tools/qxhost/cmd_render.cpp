@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace qxhost {
+namespace QXHost {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -93,7 +93,7 @@ void applySettings (PluginInstance& plugin, const std::vector<ParameterSetting>&
 		return;
 	ParameterChanges changes;
 	for (const ParameterSetting& setting : settings)
-		changes.add (setting.id, 0, setting.normalized);
+		changes.add (setting.id, 0, setting.normalised);
 	float silence[2][1] {};
 	float* channels[2] = {silence[0], silence[1]};
 	plugin.process (channels, channels, 0, &changes);
@@ -230,7 +230,7 @@ int runRender (const std::vector<std::string>& argv)
 	for (const ParameterSetting& setting : settings)
 		for (const ParameterDescription& p : plugin->parameters ())
 			if (p.id == setting.id)
-				std::cout << "  " << p.title << " " << plugin->displayText (p.id, setting.normalized)
+				std::cout << "  " << p.title << " " << plugin->displayText (p.id, setting.normalised)
 				          << (p.units.empty () ? "" : " ") << p.units << "\n";
 	std::cout << "rendered " << in->frames () << " frames at " << in->sampleRate () << " Hz ("
 	          << (options.sampleSize == kSample64 ? 64 : 32) << "-bit, blocks of " << options.block
@@ -247,4 +247,4 @@ const Command renderCommand {
     "equalises a stereo WAV file; VALUE in dB (+6dB) or normalised (0.25); band N from 1 (20 Hz) to 31 (20 kHz)",
     runRender};
 
-} // namespace qxhost
+} // namespace QXHost

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 
@@ -81,4 +81,4 @@ int runTone (const std::vector<std::string>& argv)
 const Command toneCommand {"tone", "OUT.wav [--kind sweep|noise] [--seconds S] [--rate HZ] [--channels N]",
                            "writes a test signal (stereo, a 20 Hz to 20 kHz sweep by default)", runTone};
 
-} // namespace qxhost
+} // namespace QXHost

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 // Exit codes, shared by every subcommand.
 enum ExitCode
@@ -30,4 +30,4 @@ extern const Command renderCommand;
 extern const Command toneCommand;
 extern const Command editorCommand;
 
-} // namespace qxhost
+} // namespace QXHost

@@ -6,21 +6,21 @@
 
 namespace {
 
-const qxhost::Command* const commands[] = {
-    &qxhost::infoCommand,
+const QXHost::Command* const commands[] = {
+    &QXHost::infoCommand,
 #if QX_WITH_AUDIO_FILE_COMMANDS
-    &qxhost::renderCommand,
-    &qxhost::toneCommand,
+    &QXHost::renderCommand,
+    &QXHost::toneCommand,
 #endif
 #if QX_WITH_EDITOR_COMMAND
-    &qxhost::editorCommand,
+    &QXHost::editorCommand,
 #endif
 };
 
 void printUsage (std::ostream& out)
 {
 	out << "usage: qxhost <command> [arguments]\n\ncommands:\n";
-	for (const qxhost::Command* command : commands)
+	for (const QXHost::Command* command : commands)
 		out << "  " << command->name << " " << command->usage << "\n      " << command->summary << "\n";
 	out << "\nexit codes: 0 done, 1 plug-in or output failure, 2 bad command line or setting,\n"
 	       "            3 unusable audio file, 4 bundle does not load\n";
@@ -33,12 +33,12 @@ int main (int argc, char** argv)
 	if (argc < 2 || !std::strcmp (argv[1], "--help") || !std::strcmp (argv[1], "help"))
 	{
 		printUsage (argc < 2 ? std::cerr : std::cout);
-		return argc < 2 ? qxhost::kExitUsage : qxhost::kExitOk;
+		return argc < 2 ? QXHost::kExitUsage : QXHost::kExitOk;
 	}
-	for (const qxhost::Command* command : commands)
+	for (const QXHost::Command* command : commands)
 		if (!std::strcmp (argv[1], command->name))
 			return command->run (std::vector<std::string> (argv + 2, argv + argc));
 	std::cerr << "qxhost: unknown command '" << argv[1] << "'\n";
 	printUsage (std::cerr);
-	return qxhost::kExitUsage;
+	return QXHost::kExitUsage;
 }

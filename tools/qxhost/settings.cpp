@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 
@@ -35,7 +35,7 @@ bool endsWithDb (const std::string& text)
 }
 
 bool toNormalized (const std::string& what, const std::string& given, ParamID id,
-                   const PluginInstance& plugin, ParamValue& normalized, std::string& error)
+                   const PluginInstance& plugin, ParamValue& normalised, std::string& error)
 {
 	const std::string text = trimmed (given);
 	if (endsWithDb (text))
@@ -56,10 +56,10 @@ bool toNormalized (const std::string& what, const std::string& given, ParamID id
 			        std::to_string (static_cast<int> (std::max (low, high))) + " dB";
 			return false;
 		}
-		normalized = controller->plainParamToNormalized (id, db);
+		normalised = controller->plainParamToNormalized (id, db);
 		return true;
 	}
-	if (!parseNumber (text, normalized) || normalized < 0. || normalized > 1.)
+	if (!parseNumber (text, normalised) || normalised < 0. || normalised > 1.)
 	{
 		error = what + ": '" + given + "' is neither a value in dB (e.g. +6dB) nor a normalised value 0..1";
 		return false;
@@ -100,4 +100,4 @@ bool readSettings (const Arguments& args, const PluginInstance& plugin,
 	return true;
 }
 
-} // namespace qxhost
+} // namespace QXHost

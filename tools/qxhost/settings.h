@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace qxhost {
+namespace QXHost {
 
 struct ParameterSetting
 {
 	ParamID id;
-	ParamValue normalized;
+	ParamValue normalised;
 };
 
 constexpr ParamID kLevelId = 0;
@@ -26,4 +26,4 @@ constexpr ParamID kBypassId = 32;
 bool readSettings (const Arguments& args, const PluginInstance& plugin,
                    std::vector<ParameterSetting>& settings, std::string& error);
 
-} // namespace qxhost
+} // namespace QXHost

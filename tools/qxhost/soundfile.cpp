@@ -1,6 +1,6 @@
 #include "soundfile.h"
 
-namespace qxhost {
+namespace QXHost {
 
 std::unique_ptr<SoundFile> SoundFile::openRead (const std::string& path, std::string& error)
 {
@@ -63,4 +63,4 @@ long long SoundFile::write (const double* interleaved, long long frameCount)
 	return sf_writef_double (file, interleaved, frameCount);
 }
 
-} // namespace qxhost
+} // namespace QXHost

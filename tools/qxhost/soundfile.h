@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace qxhost {
+namespace QXHost {
 
 class SoundFile
 {
@@ -39,4 +39,4 @@ private:
 	SF_INFO info {};
 };
 
-} // namespace qxhost
+} // namespace QXHost

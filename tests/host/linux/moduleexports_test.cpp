@@ -11,7 +11,7 @@ namespace {
 TEST (Module, ExportsOnlyTheThreeEntryPoints)
 {
 	const std::string command =
-	    "nm -D --defined-only '" + qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE) + "' 2>/dev/null";
+	    "nm -D --defined-only '" + QXHost::HostModule::libraryInBundle (QX_TEST_BUNDLE) + "' 2>/dev/null";
 	FILE* pipe = ::popen (command.c_str (), "r");
 	ASSERT_NE (pipe, nullptr);
 	std::string names;

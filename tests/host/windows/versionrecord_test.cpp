@@ -17,7 +17,7 @@ std::wstring wide (const std::string& text)
 
 TEST (VersionRecord, NamesTheModuleItsVersionItsVendorAndItsArchitecture)
 {
-	const std::wstring file = wide (qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE));
+	const std::wstring file = wide (QXHost::HostModule::libraryInBundle (QX_TEST_BUNDLE));
 	DWORD unused = 0;
 	const DWORD size = ::GetFileVersionInfoSizeW (file.c_str (), &unused);
 	ASSERT_GT (size, 0u) << "no version record";

@@ -23,7 +23,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (co
                                                          void (*freeHook) (const volatile void*));
 #endif
 
-namespace qxrt {
+namespace QXRealtime {
 
 namespace {
 // A flag in static thread-local storage: touching it never allocates.
@@ -59,7 +59,7 @@ bool countsLocks () { return true; }
 #define QX_COUNT_LOCKS 1
 #endif
 
-} // namespace qxrt
+} // namespace QXRealtime
 
 #if !QX_SANITIZER_ALLOCATOR
 
@@ -73,37 +73,37 @@ void __libc_free (void*);
 
 void* malloc (size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __libc_malloc (size);
 }
 
 void* calloc (size_t count, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __libc_calloc (count, size);
 }
 
 void* realloc (void* pointer, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __libc_realloc (pointer, size);
 }
 
 void* memalign (size_t alignment, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __libc_memalign (alignment, size);
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** result, size_t alignment, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
 		return 22; // EINVAL
 	void* pointer = __libc_memalign (alignment, size);
@@ -115,7 +115,7 @@ int posix_memalign (void** result, size_t alignment, size_t size)
 
 void free (void* pointer)
 {
-	qxrt::countFree (pointer);
+	QXRealtime::countFree (pointer);
 	__libc_free (pointer);
 }
 }
@@ -155,31 +155,31 @@ extern "C" {
 
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return next (realMutexLock, "pthread_mutex_lock") (mutex);
 }
 
 int pthread_mutex_trylock (pthread_mutex_t* mutex)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return next (realMutexTryLock, "pthread_mutex_trylock") (mutex);
 }
 
 int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return next (realRdLock, "pthread_rwlock_rdlock") (lock);
 }
 
 int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return next (realWrLock, "pthread_rwlock_wrlock") (lock);
 }
 
 int pthread_spin_lock (pthread_spinlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return next (realSpinLock, "pthread_spin_lock") (lock);
 }
 }

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace qxrt {
+namespace QXRealtime {
 
 namespace {
 // Constant-initialised: valid before any constructor of the program runs.
@@ -36,7 +36,7 @@ void setAudioThread (bool on)
 
 bool countsLocks () { return true; }
 
-} // namespace qxrt
+} // namespace QXRealtime
 
 extern "C" {
 
@@ -47,25 +47,25 @@ void __real_free (void*);
 
 void* __wrap_malloc (size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __real_malloc (size);
 }
 
 void* __wrap_calloc (size_t count, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __real_calloc (count, size);
 }
 
 void* __wrap_realloc (void* pointer, size_t size)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __real_realloc (pointer, size);
 }
 
 void __wrap_free (void* pointer)
 {
-	qxrt::countFree (pointer);
+	QXRealtime::countFree (pointer);
 	__real_free (pointer);
 }
 
@@ -77,31 +77,31 @@ int __real_pthread_spin_lock (pthread_spinlock_t*);
 
 int __wrap_pthread_mutex_lock (pthread_mutex_t* mutex)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real_pthread_mutex_lock (mutex);
 }
 
 int __wrap_pthread_mutex_trylock (pthread_mutex_t* mutex)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real_pthread_mutex_trylock (mutex);
 }
 
 int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real_pthread_rwlock_rdlock (lock);
 }
 
 int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real_pthread_rwlock_wrlock (lock);
 }
 
 int __wrap_pthread_spin_lock (pthread_spinlock_t* lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real_pthread_spin_lock (lock);
 }
 
@@ -111,13 +111,13 @@ void WINAPI __real_AcquireSRWLockShared (PSRWLOCK);
 
 void WINAPI __wrap_AcquireSRWLockExclusive (PSRWLOCK lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	__real_AcquireSRWLockExclusive (lock);
 }
 
 void WINAPI __wrap_AcquireSRWLockShared (PSRWLOCK lock)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	__real_AcquireSRWLockShared (lock);
 }
 
@@ -131,25 +131,25 @@ extern BOOL (WINAPI* __real___imp_TryEnterCriticalSection) (LPCRITICAL_SECTION);
 
 static void* __cdecl countedAlignedMalloc (size_t size, size_t alignment)
 {
-	qxrt::countAllocation ();
+	QXRealtime::countAllocation ();
 	return __real___imp__aligned_malloc (size, alignment);
 }
 
 static void __cdecl countedAlignedFree (void* pointer)
 {
-	qxrt::countFree (pointer);
+	QXRealtime::countFree (pointer);
 	__real___imp__aligned_free (pointer);
 }
 
 static void WINAPI countedEnterCriticalSection (LPCRITICAL_SECTION section)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	__real___imp_EnterCriticalSection (section);
 }
 
 static BOOL WINAPI countedTryEnterCriticalSection (LPCRITICAL_SECTION section)
 {
-	qxrt::countLock ();
+	QXRealtime::countLock ();
 	return __real___imp_TryEnterCriticalSection (section);
 }
 

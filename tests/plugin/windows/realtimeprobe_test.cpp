@@ -19,9 +19,9 @@ TEST (RealTimeProbe, CountsWindowsLocksAndAlignedAllocationsOnTheAudioThread)
 	CRITICAL_SECTION section;
 	::InitializeCriticalSection (&section);
 	SRWLOCK lock = SRWLOCK_INIT;
-	qxrt::resetCounts ();
+	QXRealtime::resetCounts ();
 	{
-		qxrt::AudioThreadScope audio;
+		QXRealtime::AudioThreadScope audio;
 		::EnterCriticalSection (&section);
 		::LeaveCriticalSection (&section);
 		if (::TryEnterCriticalSection (&section))
@@ -34,7 +34,7 @@ TEST (RealTimeProbe, CountsWindowsLocksAndAlignedAllocationsOnTheAudioThread)
 		delete wide;
 	}
 	::DeleteCriticalSection (&section);
-	const qxrt::Counts c = qxrt::counts ();
+	const QXRealtime::Counts c = QXRealtime::counts ();
 	EXPECT_EQ (c.locks, 4u);
 	EXPECT_EQ (c.allocations, 1u);
 	EXPECT_EQ (c.frees, 1u);

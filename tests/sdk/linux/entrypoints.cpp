@@ -3,14 +3,14 @@
 extern "C" bool ModuleEntry (void*);
 extern "C" bool ModuleExit ();
 
-void qxtest::loadLibrary (void*) {}
+void QXTest::loadLibrary (void*) {}
 
-bool qxtest::moduleEntry (void* handle)
+bool QXTest::moduleEntry (void* handle)
 {
 	return ModuleEntry (handle);
 }
 
-bool qxtest::moduleExit ()
+bool QXTest::moduleExit ()
 {
 	return ModuleExit ();
 }

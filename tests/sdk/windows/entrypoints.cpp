@@ -6,17 +6,17 @@ extern "C" BOOL WINAPI DllMain (HINSTANCE, DWORD, LPVOID);
 extern "C" bool InitDll ();
 extern "C" bool ExitDll ();
 
-void qxtest::loadLibrary (void* handle)
+void QXTest::loadLibrary (void* handle)
 {
 	DllMain (static_cast<HINSTANCE> (handle), DLL_PROCESS_ATTACH, nullptr);
 }
 
-bool qxtest::moduleEntry (void*)
+bool QXTest::moduleEntry (void*)
 {
 	return InitDll ();
 }
 
-bool qxtest::moduleExit ()
+bool QXTest::moduleExit ()
 {
 	return ExitDll ();
 }

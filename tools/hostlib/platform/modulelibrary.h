@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace qxhost {
+namespace QXHost {
 
 class ModuleLibrary
 {
@@ -42,4 +42,4 @@ private:
 	void* handle;
 };
 
-} // namespace qxhost
+} // namespace QXHost

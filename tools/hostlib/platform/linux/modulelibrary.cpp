@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 using EntryFunction = bool (*) (void*);
@@ -60,4 +60,4 @@ std::string ModuleLibrary::installFolder ()
 	return std::string (home ? home : "") + "/.vst3";
 }
 
-} // namespace qxhost
+} // namespace QXHost

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace qxhost {
+namespace QXHost {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::string ModuleLibrary::installFolder ()
 	return std::string (common ? common : "C:\\Program Files\\Common Files") + "\\VST3";
 }
 
-} // namespace qxhost
+} // namespace QXHost
