@@ -5,8 +5,8 @@
 // slim reader/writer locks and for the import-table entries of the aligned allocation functions and
 // the critical sections, which are called through pointers: each __wrap_ counts and calls on to its
 // __real_.
-#include "tests/plugin/realtimehooks.h"
-#include "tests/plugin/realtimeprobe.h"
+#include "tests/source/realtimehooks.h"
+#include "tests/source/realtimeprobe.h"
 
 #include <pthread.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Every kernel against the scalar transcription, bit for bit: band patterns, sample rates, both
 // sample sizes, odd block sizes and blocks longer than announced, in place and not; and every
 // number of active bands, which walks each kernel through all its vector counts and paddings.
-#include "tests/engine/enginetwin.h"
+#include "tests/source/engine/enginetwin.h"
 
 #include <gtest/gtest.h>
 

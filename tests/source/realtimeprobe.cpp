@@ -1,6 +1,6 @@
-#include "tests/plugin/realtimeprobe.h"
+#include "tests/source/realtimeprobe.h"
 
-#include "tests/plugin/realtimehooks.h"
+#include "tests/source/realtimehooks.h"
 
 #include <atomic>
 

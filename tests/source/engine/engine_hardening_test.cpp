@@ -1,6 +1,6 @@
 // Bad input from a host or a damaged project: non-finite samples, normalised values outside 0..1
 // or not a number, and sample rates that are not positive numbers.
-#include "tests/engine/enginetwin.h"
+#include "tests/source/engine/enginetwin.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // equalising in 32 and 64 bits, in place, in pieces, parameter changes, bypass, silence, calls
 // without audio, an inactive processor and a state handed over from the main thread.
 #include "source/plugprocessor.h"
-#include "tests/plugin/realtimeprobe.h"
+#include "tests/source/realtimeprobe.h"
 #include "tests/support/parameterchanges.h"
 #include "tests/support/processorrig.h"
 

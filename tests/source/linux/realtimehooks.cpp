@@ -1,8 +1,8 @@
 // The probe's Linux side: the audio thread is marked in static thread-local storage; glibc's
 // allocation functions and the pthread locking functions are replaced here, or, in a sanitizer
 // build where the sanitizer owns the allocator, its allocation hooks are installed.
-#include "tests/plugin/realtimehooks.h"
-#include "tests/plugin/realtimeprobe.h"
+#include "tests/source/realtimehooks.h"
+#include "tests/source/realtimeprobe.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // The Windows probe also counts what only Windows code calls: critical sections, slim
 // reader/writer locks and aligned allocations (which aligned operator new ends in).
-#include "tests/plugin/realtimeprobe.h"
+#include "tests/source/realtimeprobe.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
