@@ -66,11 +66,11 @@ void changingBlock (benchmark::State& state, QXKernel kernel)
 
 enum class Change
 {
-	None,       // the same settings again
-	OneBand,    // one band moves
-	Level,      // the level moves
-	AllAtOnce,  // all 33 parameters, one call
-	OneByOne,   // all 33 parameters, one call each: the cost per call is reported
+	None,      // the same settings again
+	OneBand,   // one band moves
+	Level,     // the level moves
+	AllAtOnce, // all 33 parameters, one call
+	OneByOne,  // all 33 parameters, one call each: the cost per call is reported
 };
 
 // updateFilters alone, ns per call, the plain engine (full redesign) against the new one.

@@ -79,8 +79,8 @@ void drawTheView (benchmark::State& state)
 	Editor e;
 	e.panel->recompute ();
 	const VSTGUI::CRect r = e.view->getViewSize ();
-	cairo_surface_t* surface =
-	    cairo_image_surface_create (CAIRO_FORMAT_ARGB32, static_cast<int> (r.right) + 1, static_cast<int> (r.bottom) + 1);
+	cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, static_cast<int> (r.right) + 1,
+	                                                       static_cast<int> (r.bottom) + 1);
 	for (auto _ : state)
 	{
 		cairo_t* cr = cairo_create (surface);

@@ -29,7 +29,8 @@ int main (int argc, char** argv)
 	             config.processors, config.audioThreads, static_cast<unsigned long long> (result.blocks),
 	             static_cast<unsigned long long> (result.samples), seconds, result.samples / seconds / 1e6);
 	std::printf ("states sent %llu, taken over by a block %llu, saved %llu\n",
-	             static_cast<unsigned long long> (result.swapsSent), static_cast<unsigned long long> (result.swapsTaken),
+	             static_cast<unsigned long long> (result.swapsSent),
+	             static_cast<unsigned long long> (result.swapsTaken),
 	             static_cast<unsigned long long> (result.statesSaved));
 	if (!result.ok ())
 	{

@@ -9,7 +9,7 @@ QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-sou
   libcairo2-dev libxcb1-dev libx11-xcb-dev libxcb-xtest0-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
-  imagemagick clang libclang-rt-14-dev)
+  imagemagick clang libclang-rt-14-dev clang-format)
 # The Windows x86_64 cross-build with MinGW-w64 (compiler, windres, objdump, the cross pkg-config),
 # and Wine for running its tests.
 QX_WINDOWS_PACKAGES=(cmake ninja-build juce-modules-source-data g++-mingw-w64-x86-64-posix

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the tests need and runs every test suite:
+# Installs what the tests need, checks the house style and runs every test suite:
 #   1. the Release build: every test, editor tests in a real X server (Xvfb);
 #   2. the Windows x86_64 build (MinGW-w64), its tests under Wine, its output against the Linux
 #      module's;
@@ -20,6 +20,10 @@ run_ctest() {
   (cd "$QX_ROOT" && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
     ctest --preset "$1" -j "$QX_JOBS")
 }
+
+echo "==> House style (.clang-format)"
+# Every C++ file git tracks, as clang-format writes it; a difference fails the run before any build.
+(cd "$QX_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
 echo "==> Release build and tests"
 qx_build test

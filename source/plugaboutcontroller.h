@@ -51,8 +51,7 @@ public:
 	int32_t controlModifierClicked (VSTGUI::CControl*, VSTGUI::CButtonState) override { return 0; }
 
 	//--- IController
-	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes&,
-	                           const VSTGUI::IUIDescription*) override
+	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes&, const VSTGUI::IUIDescription*) override
 	{
 		if (auto label = dynamic_cast<VSTGUI::CTextLabel*> (view))
 		{

@@ -17,23 +17,23 @@ constexpr int32 kNumParameters = 33;
 
 enum class Kind
 {
-	range,   // a continuous parameter with a linear plain range, shown in dB
-	toggle,  // the SDK's two-state parameter
+	range,  // a continuous parameter with a linear plain range, shown in dB
+	toggle, // the SDK's two-state parameter
 };
 
 struct Entry
 {
 	ParamID id;
 	const char* title;
-	const char* units;      // "" for none
+	const char* units; // "" for none
 	Kind kind;
 	double plainMin;
 	double plainMax;
 	double defaultPlain;
 	double defaultNormalised;
 	int32 stepCount;
-	int32 flags;            // ParameterInfo flags
-	int32 precision;        // digits after the decimal point in display texts (range parameters)
+	int32 flags;     // ParameterInfo flags
+	int32 precision; // digits after the decimal point in display texts (range parameters)
 };
 
 // Titles of the band parameters, in ID order (band index 0 is ID 1).

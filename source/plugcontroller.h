@@ -13,7 +13,8 @@ namespace Vst {
 
 class PlugController : public EditController
 #if QX_WITH_EDITOR
-    , public VSTGUI::VST3EditorDelegate
+,
+                       public VSTGUI::VST3EditorDelegate
 #endif
 {
 public:

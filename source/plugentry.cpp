@@ -37,21 +37,19 @@ const PFactoryInfo& factoryInfo ()
 
 const PClassInfo2& processorClass ()
 {
-	static const PClassInfo2 info (Identity::processorUID ().toTUID (), PClassInfo::kManyInstances,
-	                               Identity::kProcessorCategory, Identity::kProcessorName,
-	                               static_cast<int32> (Identity::kProcessorClassFlags),
-	                               Identity::kProcessorSubCategories, "", Identity::kVersionString,
-	                               Identity::kSdkVersionString);
+	static const PClassInfo2 info (
+	    Identity::processorUID ().toTUID (), PClassInfo::kManyInstances, Identity::kProcessorCategory,
+	    Identity::kProcessorName, static_cast<int32> (Identity::kProcessorClassFlags),
+	    Identity::kProcessorSubCategories, "", Identity::kVersionString, Identity::kSdkVersionString);
 	return info;
 }
 
 const PClassInfo2& controllerClass ()
 {
-	static const PClassInfo2 info (Identity::controllerUID ().toTUID (), PClassInfo::kManyInstances,
-	                               Identity::kControllerCategory, Identity::kControllerName,
-	                               static_cast<int32> (Identity::kControllerClassFlags),
-	                               Identity::kControllerSubCategories, "", Identity::kVersionString,
-	                               Identity::kSdkVersionString);
+	static const PClassInfo2 info (
+	    Identity::controllerUID ().toTUID (), PClassInfo::kManyInstances, Identity::kControllerCategory,
+	    Identity::kControllerName, static_cast<int32> (Identity::kControllerClassFlags),
+	    Identity::kControllerSubCategories, "", Identity::kVersionString, Identity::kSdkVersionString);
 	return info;
 }
 

@@ -33,7 +33,10 @@ bool isTwoSpeakers (SpeakerArrangement arrangement)
 }
 
 // Channels of a bus that a routine may touch: those that exist and have a buffer.
-int32 usableChannels (const AudioBusBuffers& bus) { return bus.channelBuffers32 ? bus.numChannels : 0; }
+int32 usableChannels (const AudioBusBuffers& bus)
+{
+	return bus.channelBuffers32 ? bus.numChannels : 0;
+}
 
 // Copies each input channel onto the output channel of the same index, unless they share memory.
 void copyThrough (const AudioBusBuffers& in, AudioBusBuffers& out, size_t bytes)

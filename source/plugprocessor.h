@@ -63,9 +63,9 @@ private:
 	// Main side: the newest settings, including what the audio thread has changed since.
 	const PlugSettings& latestSettings ();
 
-	PlugSettings settings;     // the audio thread's while active, the main thread's otherwise
+	PlugSettings settings; // the audio thread's while active, the main thread's otherwise
 	QXEqualiser engine;
-	bool active {false};       // main thread only
+	bool active {false}; // main thread only
 	// A set-up that came while active: taken over at the next setActive, when audio is quiet.
 	ProcessSetup pendingSetup {};
 	bool setupPending {false};

@@ -11,8 +11,8 @@ namespace Vst {
 class QXRangeParameter : public RangeParameter
 {
 public:
-	QXRangeParameter (const TChar* title, ParamID id, const TChar* units, ParamValue plainMin,
-	                  ParamValue plainMax, ParamValue defaultValuePlain, int32 flags);
+	QXRangeParameter (const TChar* title, ParamID id, const TChar* units, ParamValue plainMin, ParamValue plainMax,
+	                  ParamValue defaultValuePlain, int32 flags);
 	~QXRangeParameter () override;
 
 	void toString (ParamValue normalised, String128 string) const SMTG_OVERRIDE;

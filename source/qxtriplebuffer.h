@@ -35,9 +35,9 @@ private:
 	static constexpr uint8_t kFresh = 4;
 
 	T slots[3] {};
-	uint8_t back {0};               // writer's slot
+	uint8_t back {0};                // writer's slot
 	std::atomic<uint8_t> middle {1}; // slot in passing, with the fresh mark
-	uint8_t front {2};              // reader's slot
+	uint8_t front {2};               // reader's slot
 };
 
 } // namespace Vst

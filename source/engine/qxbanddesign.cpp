@@ -7,9 +7,9 @@ namespace Vst {
 
 namespace {
 
-constexpr double kFourPiSquared = 39.47841760435743;   // 4 pi^2
-constexpr double kFourPiFourth = 389.6363641360097;    // 4 pi^4
-constexpr double kPiSquared = 9.869604401089358;       // pi^2
+constexpr double kFourPiSquared = 39.47841760435743; // 4 pi^2
+constexpr double kFourPiFourth = 389.6363641360097;  // 4 pi^4
+constexpr double kPiSquared = 9.869604401089358;     // pi^2
 constexpr double kPi = 3.14159265358979323846;
 
 bool allFinite (const QXBiquadCoefficients& c)

@@ -14,8 +14,8 @@ constexpr int kNumFilters = 2 * kNumBands; // filter f < 31 is band f on the lef
 
 // Centre frequency each band's filter is designed at (the "31.5Hz" band is designed at 31 Hz).
 constexpr std::array<int16_t, kNumBands> kCentreHz = {
-    20,   25,   31,   40,   50,   63,   80,   100,  125,   160,   200,   250,   315,   400,   500,  630,
-    800,  1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 // Third-octave bandwidth as a fraction of the centre: 2^(1/6) - 2^(-1/6).
 constexpr double kBandwidthFactor = 0.231563330169034;
@@ -39,10 +39,16 @@ inline double limitNormalised (double value, double fallback)
 }
 
 // Band gain in dB for a normalised value: 0 gives -12 dB, 0.5 gives 0 dB, 1 gives +12 dB.
-inline double bandGainDb (double normalised) { return normalised * 24. - 12.; }
+inline double bandGainDb (double normalised)
+{
+	return normalised * 24. - 12.;
+}
 
 // Output level in dB for a normalised value: 0 gives -36 dB, 0.75 exactly 0 dB, 1 gives +12 dB.
-inline double levelDb (double normalised) { return 12. - 48. * (1. - normalised); }
+inline double levelDb (double normalised)
+{
+	return 12. - 48. * (1. - normalised);
+}
 
 } // namespace QXBands
 } // namespace Vst

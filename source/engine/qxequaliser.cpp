@@ -158,8 +158,7 @@ void QXEqualiser::designBandFilter (int32_t filterIndex, double gainDb, int16_t 
                                     double rate)
 {
 	QXBiquadCoefficients c;
-	if (filterIndex < 0 || filterIndex >= kNumFilters ||
-	    !designPeakingFilter (gainDb, centreHz, bandwidthHz, rate, c))
+	if (filterIndex < 0 || filterIndex >= kNumFilters || !designPeakingFilter (gainDb, centreHz, bandwidthHz, rate, c))
 		return;
 	// The band no longer holds what its last design in updateFilters gave it.
 	const int band = filterIndex % kNumBands;

@@ -60,8 +60,7 @@ public:
 	// a new design would reproduce bit for bit; likewise the level's gain.
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
-	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,
-	                       double rate);
+	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz, double rate);
 	// Runs one filter over a buffer in place, direct form II.
 	void runBandFilter (int32_t filterIndex, int32_t count, double* buffer);
 

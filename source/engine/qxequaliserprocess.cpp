@@ -12,7 +12,7 @@ namespace Vst {
 namespace {
 
 constexpr double kAntiDenormal = 1e-18;
-constexpr int kCoefRows = 5; // b0, b1, b2, a1, a2
+constexpr int kCoefRows = 5;  // b0, b1, b2, a1, a2
 constexpr int kStateRows = 2; // w1, w2
 
 // 1 for an infinity or a NaN (all exponent bits set), else 0; branch-free, so a check of every
@@ -95,8 +95,7 @@ void QXEqualiser::processPiece (Sample* const* inputs, Sample* const* outputs, i
 }
 
 template <typename Sample>
-void QXEqualiser::processPieceWavefront (Sample* const* inputs, Sample* const* outputs, int32_t offset,
-                                         int32_t count)
+void QXEqualiser::processPieceWavefront (Sample* const* inputs, Sample* const* outputs, int32_t offset, int32_t count)
 {
 	loadWork (inputs, offset, count);
 	for (int32_t s = 0; s < segmentCount; ++s)

@@ -34,7 +34,10 @@ struct Avx512
 	// The pair moved to lanes 0 and 1 in registers: a store of the whole vector read back in
 	// parts would wait for the store to complete.
 	using Pick = __m512i;
-	static Pick pick (int pair) { return _mm512_add_epi64 (_mm512_set1_epi64 (2 * pair), _mm512_set_epi64 (0, 0, 0, 0, 0, 0, 1, 0)); }
+	static Pick pick (int pair)
+	{
+		return _mm512_add_epi64 (_mm512_set1_epi64 (2 * pair), _mm512_set_epi64 (0, 0, 0, 0, 0, 0, 1, 0));
+	}
 	static void storePair (Pick order, V v, double* left, double* right)
 	{
 		const __m512d moved = _mm512_maskz_permutexvar_pd (0xff, order, v);

@@ -27,8 +27,7 @@ struct Sse2
 	static M between (V t, V first, V last) { return _mm_and_pd (_mm_cmpge_pd (t, first), _mm_cmple_pd (t, last)); }
 	static V select (M m, V a, V b) { return _mm_or_pd (_mm_and_pd (m, a), _mm_andnot_pd (m, b)); }
 	struct Pick
-	{
-	};
+	{};
 	static Pick pick (int) { return {}; }
 	static void storePair (Pick, V v, double* left, double* right)
 	{

@@ -106,14 +106,14 @@ private:
 		if constexpr (Edge)
 			now = T::set1 (static_cast<double> (t));
 
-		// Descending, so that vector k still sees the output of vector k - 1 from the step before.
 #pragma GCC unroll 8
+		// Descending, so that vector k still sees the output of vector k - 1 from the step before.
 		for (int k = S - 1; k >= 0; --k)
 		{
 			const double* c = coefs + k * 5 * L;
 			const V x = k == 0 ? input : y[k - 1];
-			const V w = T::sub (T::add (x, offset), T::add (T::mul (T::load (c + 4 * L), w2[k]),
-			                                                T::mul (T::load (c + 3 * L), w1[k])));
+			const V w = T::sub (T::add (x, offset),
+			                    T::add (T::mul (T::load (c + 4 * L), w2[k]), T::mul (T::load (c + 3 * L), w1[k])));
 			y[k] = T::add (T::add (T::mul (T::load (c), w), T::mul (T::load (c + L), w1[k])),
 			               T::mul (T::load (c + 2 * L), w2[k]));
 			if constexpr (Edge)
@@ -171,13 +171,34 @@ void run (const QXSegment& segment, double* left, double* right, int32_t count)
 	switch (segment.vectors)
 	{
 		case 1: return runSegment<T, 1> (segment, left, right, count);
-		case 2: if constexpr (T::kMaxVectors >= 2) return runSegment<T, 2> (segment, left, right, count); break;
-		case 3: if constexpr (T::kMaxVectors >= 3) return runSegment<T, 3> (segment, left, right, count); break;
-		case 4: if constexpr (T::kMaxVectors >= 4) return runSegment<T, 4> (segment, left, right, count); break;
-		case 5: if constexpr (T::kMaxVectors >= 5) return runSegment<T, 5> (segment, left, right, count); break;
-		case 6: if constexpr (T::kMaxVectors >= 6) return runSegment<T, 6> (segment, left, right, count); break;
-		case 7: if constexpr (T::kMaxVectors >= 7) return runSegment<T, 7> (segment, left, right, count); break;
-		case 8: if constexpr (T::kMaxVectors >= 8) return runSegment<T, 8> (segment, left, right, count); break;
+		case 2:
+			if constexpr (T::kMaxVectors >= 2)
+				return runSegment<T, 2> (segment, left, right, count);
+			break;
+		case 3:
+			if constexpr (T::kMaxVectors >= 3)
+				return runSegment<T, 3> (segment, left, right, count);
+			break;
+		case 4:
+			if constexpr (T::kMaxVectors >= 4)
+				return runSegment<T, 4> (segment, left, right, count);
+			break;
+		case 5:
+			if constexpr (T::kMaxVectors >= 5)
+				return runSegment<T, 5> (segment, left, right, count);
+			break;
+		case 6:
+			if constexpr (T::kMaxVectors >= 6)
+				return runSegment<T, 6> (segment, left, right, count);
+			break;
+		case 7:
+			if constexpr (T::kMaxVectors >= 7)
+				return runSegment<T, 7> (segment, left, right, count);
+			break;
+		case 8:
+			if constexpr (T::kMaxVectors >= 8)
+				return runSegment<T, 8> (segment, left, right, count);
+			break;
 		default: break;
 	}
 }

@@ -105,15 +105,12 @@ struct Case
 
 // Every common rate in both precisions, with block sizes that do and do not divide the length.
 const Case kCases[] = {
-    {8000., kSample32, 100, 16000},    {8000., kSample64, 128, 16000},
-    {22050., kSample32, 64, 44100},    {22050., kSample64, 441, 44100},
-    {32000., kSample32, 320, 64000},   {32000., kSample64, 512, 64000},
-    {44100., kSample32, 512, 88200},   {44100., kSample64, 512, 88200},
-    {48000., kSample32, 480, 96000},   {48000., kSample64, 1000, 96000},
-    {88200., kSample32, 1024, 176400}, {88200., kSample64, 96, 176400},
-    {96000., kSample32, 256, 192000},  {96000., kSample64, 333, 192000},
-    {176400., kSample32, 2048, 176400}, {176400., kSample64, 777, 176400},
-    {192000., kSample32, 4096, 192000}, {192000., kSample64, 4096, 192000},
+    {8000., kSample32, 100, 16000},    {8000., kSample64, 128, 16000},     {22050., kSample32, 64, 44100},
+    {22050., kSample64, 441, 44100},   {32000., kSample32, 320, 64000},    {32000., kSample64, 512, 64000},
+    {44100., kSample32, 512, 88200},   {44100., kSample64, 512, 88200},    {48000., kSample32, 480, 96000},
+    {48000., kSample64, 1000, 96000},  {88200., kSample32, 1024, 176400},  {88200., kSample64, 96, 176400},
+    {96000., kSample32, 256, 192000},  {96000., kSample64, 333, 192000},   {176400., kSample32, 2048, 176400},
+    {176400., kSample64, 777, 176400}, {192000., kSample32, 4096, 192000}, {192000., kSample64, 4096, 192000},
 };
 
 template <typename Sample>
@@ -182,7 +179,8 @@ int render (const std::string& bundle, const std::string& file)
 		// Little-endian doubles on both platforms.
 		const uint64_t count = output.size ();
 		out.write (reinterpret_cast<const char*> (&count), sizeof count);
-		out.write (reinterpret_cast<const char*> (output.data ()), static_cast<std::streamsize> (count * sizeof (double)));
+		out.write (reinterpret_cast<const char*> (output.data ()),
+		           static_cast<std::streamsize> (count * sizeof (double)));
 		++seed;
 	}
 	return out.good () ? 0 : 1;
@@ -203,7 +201,8 @@ bool readRender (const std::string& file, std::vector<std::vector<double>>& case
 		uint64_t count = 0;
 		in.read (reinterpret_cast<char*> (&count), sizeof count);
 		std::vector<double> samples (in ? count : 0);
-		in.read (reinterpret_cast<char*> (samples.data ()), static_cast<std::streamsize> (samples.size () * sizeof (double)));
+		in.read (reinterpret_cast<char*> (samples.data ()),
+		         static_cast<std::streamsize> (samples.size () * sizeof (double)));
 		if (!in || count != static_cast<uint64_t> (kCases[i].frames) * 2)
 		{
 			std::cerr << "qx_crossrender: '" << file << "' is cut short\n";

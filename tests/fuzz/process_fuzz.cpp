@@ -36,9 +36,9 @@ constexpr int32 kMaxBlock = 4096; // longest block a run asks for, to keep runs 
 
 double pickSampleRate (FuzzedDataProvider& in)
 {
-	static const double rates[] = {44100., 48000., 96000., 192000., 8000., 11025., 22050., 32000., 1., 7.,
-	                               41., 40001., 384000., 768000., 1e7, 1e7 + 1., 0., -0., -44100., kNaN,
-	                               kInf, -kInf, 4.9e-324, DBL_MAX};
+	static const double rates[] = {44100., 48000., 96000.,  192000., 8000.,   11025.,  22050.,   32000.,
+	                               1.,     7.,     41.,     40001.,  384000., 768000., 1e7,      1e7 + 1.,
+	                               0.,     -0.,    -44100., kNaN,    kInf,    -kInf,   4.9e-324, DBL_MAX};
 	if (in.ConsumeBool ())
 		return in.PickValueInArray (rates);
 	return in.ConsumeFloatingPoint<double> ();
@@ -46,7 +46,18 @@ double pickSampleRate (FuzzedDataProvider& in)
 
 int32 pickMaxBlock (FuzzedDataProvider& in)
 {
-	static const int32 sizes[] = {0, -1, 1, 2, 3, 64, 100, 128, 512, 1024, 4096, std::numeric_limits<int32>::max (),
+	static const int32 sizes[] = {0,
+	                              -1,
+	                              1,
+	                              2,
+	                              3,
+	                              64,
+	                              100,
+	                              128,
+	                              512,
+	                              1024,
+	                              4096,
+	                              std::numeric_limits<int32>::max (),
 	                              std::numeric_limits<int32>::min ()};
 	if (in.ConsumeBool ())
 		return in.PickValueInArray (sizes);
@@ -78,8 +89,8 @@ void addChanges (FuzzedDataProvider& in, TestChanges& changes, Model& model)
 	const int queues = in.ConsumeIntegralInRange (0, 40);
 	for (int q = 0; q < queues; ++q)
 	{
-		const ParamID id = in.ConsumeBool () ? in.ConsumeIntegralInRange<ParamID> (0, 32)
-		                                     : in.ConsumeIntegral<ParamID> ();
+		const ParamID id =
+		    in.ConsumeBool () ? in.ConsumeIntegralInRange<ParamID> (0, 32) : in.ConsumeIntegral<ParamID> ();
 		std::vector<std::pair<int32, ParamValue>> points (in.ConsumeIntegralInRange (0, 70));
 		for (auto& point : points)
 			point = {in.ConsumeIntegral<int32> (), pickValue (in)};
@@ -132,7 +143,10 @@ void trace (const char* format, Args... args)
 		std::fprintf (stderr, format, args...);
 }
 
-bool sameBits (const void* a, const void* b, size_t bytes) { return std::memcmp (a, b, bytes) == 0; }
+bool sameBits (const void* a, const void* b, size_t bytes)
+{
+	return std::memcmp (a, b, bytes) == 0;
+}
 
 template <typename Sample>
 void runBlock (FuzzedDataProvider& in, PlugProcessor& processor, Model& model)
@@ -193,7 +207,7 @@ void runBlock (FuzzedDataProvider& in, PlugProcessor& processor, Model& model)
 	}
 
 	trace ("process %d-bit, %d samples%s, flags %llx, %d queues, damage %d, amplitude %g, shape %d\n",
-	       int (8 * sizeof (Sample)), count, separate ? "" : " in place", (unsigned long long) input.silenceFlags,
+	       int (8 * sizeof (Sample)), count, separate ? "" : " in place", (unsigned long long)input.silenceFlags,
 	       data.inputParameterChanges ? changes.getParameterCount () : 0, damage, amplitude, shape);
 	check (processor.process (data) == kResultOk, "process returns kResultOk");
 	check (processor.currentSettings ().bypass == model.bypass, "bypass follows the last value of its queue");
@@ -286,7 +300,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 		{
 			case 0:
 			{
-				ProcessSetup setup {kRealtime, in.ConsumeIntegralInRange (-1, 2), pickMaxBlock (in), pickSampleRate (in)};
+				ProcessSetup setup {kRealtime, in.ConsumeIntegralInRange (-1, 2), pickMaxBlock (in),
+				                    pickSampleRate (in)};
 				const tresult result = processor->setupProcessing (setup);
 				trace ("setupProcessing %d-bit, max %d, rate %g: %d\n", setup.symbolicSampleSize,
 				       setup.maxSamplesPerBlock, setup.sampleRate, result);

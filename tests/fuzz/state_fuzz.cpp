@@ -165,7 +165,8 @@ void checkController (const uint8_t* data, size_t size)
 	auto controller = owned (new PlugController);
 	controller->initialize (host ());
 	const tresult result = controller->setComponentState (streamOf (data, size));
-	check ((result == kResultOk) == (size >= static_cast<size_t> (kStateStreamSize)), "controller reads all or nothing");
+	check ((result == kResultOk) == (size >= static_cast<size_t> (kStateStreamSize)),
+	       "controller reads all or nothing");
 	for (ParamID id = 0; id <= 32; ++id)
 	{
 		const ParamValue value = controller->getParamNormalized (id);

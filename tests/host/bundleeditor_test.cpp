@@ -119,7 +119,8 @@ TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 	QXHost::FakeInput input (session->window ().connection ());
 	ASSERT_TRUE (input.ready ()) << input.error ();
 	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
-	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
+	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (),
+	                                 [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
 
 	EXPECT_EQ (handler.calls.front (), "begin 16");
 	EXPECT_GT (controller ()->getParamNormalized (kBand630Hz), 0.5);
@@ -268,7 +269,8 @@ TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
 	ASSERT_EQ (handler.menus.size (), 1u);
 	const RecordedMenu& menu = *handler.menus[0];
 	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kBand630Hz));
-	const std::vector<std::pair<UCoord, UCoord>> popups {{static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
+	const std::vector<std::pair<UCoord, UCoord>> popups {
+	    {static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
 	EXPECT_EQ (menu.popups, popups);
 	EXPECT_TRUE (menu.released);
 	EXPECT_TRUE (handler.calls.empty ());
@@ -280,7 +282,7 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	openEditor ();
 	auto geometry = band (kBand630Hz);
 	ASSERT_TRUE (geometry);
-	const auto top = geometry->besideHandle (1.f, -2.);    // just under the handle at the top
+	const auto top = geometry->besideHandle (1.f, -2.);     // just under the handle at the top
 	const auto middle = geometry->besideHandle (0.5f, -2.); // just under the handle in the middle
 
 	cairo_surface_t* before = capture ();
@@ -300,7 +302,8 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	ASSERT_TRUE (after);
 
 	// The handle left the middle and arrived at the top; the neighbours stayed as they were.
-	EXPECT_NE (pixelAt (before, int (middle.x), int (middle.y) - 4), pixelAt (after, int (middle.x), int (middle.y) - 4));
+	EXPECT_NE (pixelAt (before, int (middle.x), int (middle.y) - 4),
+	           pixelAt (after, int (middle.x), int (middle.y) - 4));
 	EXPECT_NE (pixelAt (before, int (top.x), int (top.y) - 4), pixelAt (after, int (top.x), int (top.y) - 4));
 	auto neighbour = band (15);
 	ASSERT_TRUE (neighbour);
@@ -329,7 +332,8 @@ TEST (BundleEditorDescription, AnEditedDescriptionWithUnusableAttributesStillOpe
 	const std::string slider = "<view class=\"CSlider\" ";
 	for (size_t at = edited.find (slider); at != std::string::npos; at = edited.find (slider, at + slider.size ()))
 		edited.insert (at + slider.size (), "sparkle=\"yes\" ");
-	for (size_t at = edited.find ("zoom-factor=\"10\""); at != std::string::npos; at = edited.find ("zoom-factor=\"10\""))
+	for (size_t at = edited.find ("zoom-factor=\"10\""); at != std::string::npos;
+	     at = edited.find ("zoom-factor=\"10\""))
 		edited.replace (at, std::strlen ("zoom-factor=\"10\""), "zoom-factor=\"lots\"");
 	std::ofstream (uidesc) << edited;
 
@@ -374,9 +378,12 @@ TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 		{
 			// Now and then with an edit, which runs through the binding and the host's handler.
 			QXHost::FakeInput input (session->window ().connection ());
-			const auto point = geometry->besideHandle (static_cast<float> (controller ()->getParamNormalized (kBand630Hz)), 10.);
+			const auto point =
+			    geometry->besideHandle (static_cast<float> (controller ()->getParamNormalized (kBand630Hz)), 10.);
 			input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
-			ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
+			ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] {
+				return !handler.calls.empty () && handler.calls.back () == "end 16";
+			}));
 			handler.calls.clear ();
 		}
 		session->close ();

@@ -38,7 +38,8 @@ ToolRun qxhost (const std::string& arguments)
 
 bool exists (const std::string& path)
 {
-	struct stat st {};
+	struct stat st
+	{};
 	return ::stat (path.c_str (), &st) == 0;
 }
 
@@ -82,8 +83,8 @@ void renderEqualsReference (const std::string& dir, const char* precision)
 	const std::string in = dir + "/noise.wav", out = dir + "/out.wav";
 	ASSERT_EQ (qxhost ("tone '" + in + "' --kind noise --seconds 2.5 --rate 48000").exitCode, 0);
 	const ToolRun run = qxhost ("render '" + in + "' '" + out +
-	                        "' --band 18=+6dB --band 3=0.25 --band 31=-12dB --level -3dB --block 300 --precision " +
-	                        precision + " --bundle '" QX_TEST_BUNDLE "'");
+	                            "' --band 18=+6dB --band 3=0.25 --band 31=-12dB --level -3dB --block 300 --precision " +
+	                            precision + " --bundle '" QX_TEST_BUNDLE "'");
 	ASSERT_EQ (run.exitCode, 0) << run.output;
 
 	int rate = 0, outRate = 0;
@@ -93,10 +94,10 @@ void renderEqualsReference (const std::string& dir, const char* precision)
 	ASSERT_EQ (output.size (), input.size ());
 
 	ScalarReference ref (rate);
-	ref.settings.bands[17] = 0.75;  // +6 dB
-	ref.settings.bands[2] = 0.25;   // -6 dB
-	ref.settings.bands[30] = 0.;    // -12 dB
-	ref.settings.level = 0.6875;    // -3 dB
+	ref.settings.bands[17] = 0.75; // +6 dB
+	ref.settings.bands[2] = 0.25;  // -6 dB
+	ref.settings.bands[30] = 0.;   // -12 dB
+	ref.settings.level = 0.6875;   // -3 dB
 	ref.activate ();
 	const size_t frames = input.size () / 2;
 	std::vector<Sample> planar (frames * 4);

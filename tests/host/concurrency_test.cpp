@@ -94,8 +94,7 @@ protected:
 
 TEST_F (ConcurrentState, BlocksSeeWholeStatesAndGetStateReturnsTheLastSet)
 {
-	const std::vector<char> states[2] = {QXTest::encodeState (loudBypassed ()),
-	                                     QXTest::encodeState (PlugSettings ())};
+	const std::vector<char> states[2] = {QXTest::encodeState (loudBypassed ()), QXTest::encodeState (PlugSettings ())};
 	startAudio (false);
 	int mismatches = 0;
 	for (int i = 0; i < 3000; ++i)

@@ -42,9 +42,8 @@ bool offersEditor (std::shared_ptr<QXHost::HostModule> module, Steinberg::ViewRe
 	return view.get () != nullptr;
 }
 
-std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module,
-                                                      double sampleRate, int maxBlock,
-                                                      Steinberg::int32 sampleSize)
+std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module, double sampleRate,
+                                                      int maxBlock, Steinberg::int32 sampleSize)
 {
 	std::string error;
 	auto instance = QXHost::PluginInstance::create (std::move (module), error);

@@ -26,9 +26,8 @@ std::string classIdHex (const Steinberg::TUID cid);
 bool offersEditor (std::shared_ptr<QXHost::HostModule> module, Steinberg::ViewRect* size = nullptr);
 
 // A plug-in instance from the module, stereo, set up (not started) for the given processing.
-std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module,
-                                                      double sampleRate, int maxBlock,
-                                                      Steinberg::int32 sampleSize);
+std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module, double sampleRate,
+                                                      int maxBlock, Steinberg::int32 sampleSize);
 
 // White noise of the given amplitude, reproducible from the seed.
 std::vector<double> noise (size_t count, unsigned seed, double amplitude = 0.5);

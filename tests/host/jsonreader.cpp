@@ -53,7 +53,10 @@ private:
 			case '{': value.type = JsonValue::Type::Object; return parseObject (value);
 			case '[': value.type = JsonValue::Type::Array; return parseArray (value);
 			case '"': value.type = JsonValue::Type::String; return parseString (value.string);
-			case 't': value.type = JsonValue::Type::Boolean; value.boolean = true; return literal ("true");
+			case 't':
+				value.type = JsonValue::Type::Boolean;
+				value.boolean = true;
+				return literal ("true");
 			case 'f': value.type = JsonValue::Type::Boolean; return literal ("false");
 			case 'n': return literal ("null");
 			default: value.type = JsonValue::Type::Number; return parseNumber (value.number);

@@ -87,10 +87,9 @@ TEST (Module, FactoryInfoAndClassEntriesAreExactlyTheIdentity)
 	EXPECT_NE (info.url[0], 0);
 
 	const PClassInfo2 expected[2] = {
-	    {processorId.toTUID (), 0x7FFFFFFF, "Audio Module Class", "qx Morvane", 1, "Fx|EQ", "",
+	    {processorId.toTUID (), 0x7FFFFFFF, "Audio Module Class", "qx Morvane", 1, "Fx|EQ", "", "2.0.2.0", "VST 3.7.1"},
+	    {controllerId.toTUID (), 0x7FFFFFFF, "Component Controller Class", "qx Morvane Controller", 0, "", "",
 	     "2.0.2.0", "VST 3.7.1"},
-	    {controllerId.toTUID (), 0x7FFFFFFF, "Component Controller Class", "qx Morvane Controller", 0,
-	     "", "", "2.0.2.0", "VST 3.7.1"},
 	};
 	ASSERT_EQ (module->factory ()->countClasses (), 2);
 	FUnknownPtr<IPluginFactory3> factory3 (module->factory ());
@@ -100,8 +99,8 @@ TEST (Module, FactoryInfoAndClassEntriesAreExactlyTheIdentity)
 		PClassInfo2 entry;
 		ASSERT_EQ (factory3->getClassInfo2 (i, &entry), kResultOk);
 		EXPECT_EQ (std::memcmp (&entry, &expected[i], sizeof entry), 0)
-		    << "class " << i << ": " << entry.name << " / " << entry.category << " / "
-		    << entry.subCategories << " / " << entry.version << " / " << entry.sdkVersion;
+		    << "class " << i << ": " << entry.name << " / " << entry.category << " / " << entry.subCategories << " / "
+		    << entry.version << " / " << entry.sdkVersion;
 
 		PClassInfo plain;
 		ASSERT_EQ (factory3->getClassInfo (i, &plain), kResultOk);

@@ -33,7 +33,8 @@ std::string readFile (const std::string& path)
 
 bool exists (const std::string& path)
 {
-	struct stat st {};
+	struct stat st
+	{};
 	return ::stat (path.c_str (), &st) == 0;
 }
 
@@ -134,8 +135,8 @@ TEST (ModuleInfoJson, NestingAndNumbersAreStrictJson)
 TEST (ModuleInfoJson, TheTestReaderRefusesWhatIsNotJson)
 {
 	const char* const invalid[] = {
-	    "{\"a\": 1,}", "[1,]", "[1 2]", "{\"a\" 1}", "{a: 1}", "[1.]", "[01]", "[.5]", "[1e]",
-	    "[\"tab\there\"]", "[\"\\x\"]", "[\"\\ud800\"]", "[\"open]", "[true] x", "", "[nul]",
+	    "{\"a\": 1,}",     "[1,]",      "[1 2]",         "{\"a\" 1}", "{a: 1}",   "[1.]", "[01]",  "[.5]", "[1e]",
+	    "[\"tab\there\"]", "[\"\\x\"]", "[\"\\ud800\"]", "[\"open]",  "[true] x", "",     "[nul]",
 	};
 	for (const char* text : invalid)
 	{
@@ -187,8 +188,7 @@ TEST_F (BuiltModuleInfo, IsWhatTheFactoryReports)
 		EXPECT_EQ (flag.type, JsonValue::Type::Boolean);
 	EXPECT_EQ (flags["Unicode"].boolean, (info.flags & PFactoryInfo::kUnicode) != 0);
 	EXPECT_EQ (flags["Classes Discardable"].boolean, (info.flags & PFactoryInfo::kClassesDiscardable) != 0);
-	EXPECT_EQ (flags["Component Non Discardable"].boolean,
-	           (info.flags & PFactoryInfo::kComponentNonDiscardable) != 0);
+	EXPECT_EQ (flags["Component Non Discardable"].boolean, (info.flags & PFactoryInfo::kComponentNonDiscardable) != 0);
 
 	EXPECT_EQ (document["Compatibility"].type, JsonValue::Type::Array);
 	EXPECT_TRUE (document["Compatibility"].items.empty ());
@@ -203,7 +203,7 @@ TEST_F (BuiltModuleInfo, IsWhatTheFactoryReports)
 		const std::string cid = QXTest::classIdHex (entry.cid);
 		SCOPED_TRACE (cid);
 		const bool isProcessor = field (entry.category) == kVstAudioEffectClass;
-		std::vector<std::string> keys {"CID",     "Category",   "Name",           "Vendor",      "Version",
+		std::vector<std::string> keys {"CID",        "Category",       "Name",        "Vendor",     "Version",
 		                               "SDKVersion", "Sub Categories", "Class Flags", "Cardinality"};
 		if (isProcessor && snapshots)
 			keys.push_back ("Snapshots");

@@ -185,7 +185,7 @@ TEST (Processing, AQueueAppliesItsLastPointAndUnknownIdsChangeNothing)
 	const Case cases[] = {
 	    {18, {{0, 0.1}, {200, 0.9}, {100, 0.3}}}, // kept in offset order: 0.9 at 200 is last
 	    {0, {{255, 0.25}, {0, 1.0}}},
-	    {32, {{0, 1.0}, {128, 0.5}}},             // exactly 0.5 is off
+	    {32, {{0, 1.0}, {128, 0.5}}}, // exactly 0.5 is off
 	    {33, {{0, 0.0}}},
 	    {1000, {{0, 1.0}}},
 	};

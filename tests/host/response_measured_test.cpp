@@ -99,7 +99,7 @@ double drawnDb (const std::vector<VSTGUI::CResponseView::Point>& points, double 
 
 // The editor's drawing for these values at this rate, as the controller would show it.
 std::vector<VSTGUI::CResponseView::Point> drawnResponse (const std::vector<std::pair<ParamID, double>>& values,
-                                                          double rate)
+                                                         double rate)
 {
 	HostApplication host;
 	auto controller = owned (new PlugController);
@@ -154,7 +154,8 @@ TEST (ResponseMeasured, TheDrawnCurveIsWhatTheAudioGets)
 			{
 				const double measured = measureDb (*plugin, rate, hz, first);
 				first = nullptr;
-				EXPECT_NEAR (drawnDb (drawn, hz), measured, 0.05) << rate << " Hz, round " << round << ", at " << hz << " Hz";
+				EXPECT_NEAR (drawnDb (drawn, hz), measured, 0.05)
+				    << rate << " Hz, round " << round << ", at " << hz << " Hz";
 			}
 			plugin->stop ();
 		}

@@ -13,10 +13,10 @@ using namespace QXTest;
 
 namespace {
 
-const char* const kBandTitles[31] = {"20Hz", "25Hz", "31.5Hz", "40Hz", "50Hz", "63Hz", "80Hz", "100Hz",
-                                     "125Hz", "160Hz", "200Hz", "250Hz", "315Hz", "400Hz", "500Hz", "630Hz",
-                                     "800Hz", "1kHz", "1.25kHz", "1.6kHz", "2kHz", "2.5kHz", "3.15kHz", "4kHz",
-                                     "5kHz", "6.3kHz", "8kHz", "10kHz", "12.5kHz", "16kHz", "20kHz"};
+const char* const kBandTitles[31] = {"20Hz",  "25Hz",   "31.5Hz",  "40Hz",   "50Hz",    "63Hz",   "80Hz",    "100Hz",
+                                     "125Hz", "160Hz",  "200Hz",   "250Hz",  "315Hz",   "400Hz",  "500Hz",   "630Hz",
+                                     "800Hz", "1kHz",   "1.25kHz", "1.6kHz", "2kHz",    "2.5kHz", "3.15kHz", "4kHz",
+                                     "5kHz",  "6.3kHz", "8kHz",    "10kHz",  "12.5kHz", "16kHz",  "20kHz"};
 
 std::string uidescPath ()
 {
@@ -238,7 +238,8 @@ TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)
 		CRect r = frameRect (c);
 		int inside = countDifferentPixels (full, without, r);
 		int total = countDifferentPixels (full, without, all);
-		EXPECT_GT (inside, r.getWidth () * r.getHeight () / 20) << "tag " << c->getTag () << " at " << r.left << "," << r.top;
+		EXPECT_GT (inside, r.getWidth () * r.getHeight () / 20)
+		    << "tag " << c->getTag () << " at " << r.left << "," << r.top;
 		EXPECT_EQ (total, inside) << "tag " << c->getTag () << " draws outside its rectangle";
 		cairo_surface_destroy (without);
 	}

@@ -65,8 +65,10 @@ TEST_F (AudioEffectTest, SetBusArrangementsChecksCountsBeforeStoring)
 		tresult expected;
 	};
 	const Case cases[] = {
-	    {-1, 1, kInvalidArgument}, {1, -1, kInvalidArgument}, // negative counts
-	    {2, 1, kResultFalse},      {1, 2, kResultFalse},      // more arrangements than buses
+	    {-1, 1, kInvalidArgument},
+	    {1, -1, kInvalidArgument}, // negative counts
+	    {2, 1, kResultFalse},
+	    {1, 2, kResultFalse}, // more arrangements than buses
 	};
 	for (const Case& c : cases)
 	{
@@ -132,8 +134,8 @@ TEST (AudioEffectInterfaces, AnswersProcessorAndComponentInterfacesWithAReferenc
 {
 	auto* effect = new AudioEffect;
 	FUnknown* unknown = static_cast<IAudioProcessor*> (effect);
-	const FUID answered[] = {IAudioProcessor::iid, IProcessContextRequirements::iid,
-	                         IComponent::iid,      IPluginBase::iid,
+	const FUID answered[] = {IAudioProcessor::iid,  IProcessContextRequirements::iid,
+	                         IComponent::iid,       IPluginBase::iid,
 	                         IConnectionPoint::iid, FUnknown::iid};
 	for (const FUID& iid : answered)
 	{

@@ -31,8 +31,7 @@ public:
 class WatchedFactory : public CPluginFactory
 {
 public:
-	WatchedFactory (const PFactoryInfo& info, bool& destroyedFlag)
-	: CPluginFactory (info), destroyed (destroyedFlag) {}
+	WatchedFactory (const PFactoryInfo& info, bool& destroyedFlag) : CPluginFactory (info), destroyed (destroyedFlag) {}
 	~WatchedFactory () override { destroyed = true; }
 
 private:
@@ -47,14 +46,12 @@ int someContext = 0;
 struct PluginFactoryTest : ::testing::Test
 {
 	PluginFactoryTest ()
-	: first (firstId.toTUID (), PClassInfo::kManyInstances, "Audio Module Class", "First", 1,
-	         "Fx|EQ", "", "1.2.3.4", "VST 3.7.1"),
-	  second (secondId.toTUID (), 1, "Component Controller Class", "Second", 0, "", "Other",
-	          "5.6", "VST 3.7.1")
+	: first (firstId.toTUID (), PClassInfo::kManyInstances, "Audio Module Class", "First", 1, "Fx|EQ", "", "1.2.3.4",
+	         "VST 3.7.1"),
+	  second (secondId.toTUID (), 1, "Component Controller Class", "Second", 0, "", "Other", "5.6", "VST 3.7.1")
 	{
-		factory = new WatchedFactory (PFactoryInfo ("Vendor", "https://example.org",
-		                                            "mailto:a@example.org", PFactoryInfo::kUnicode),
-		                              destroyed);
+		factory = new WatchedFactory (
+		    PFactoryInfo ("Vendor", "https://example.org", "mailto:a@example.org", PFactoryInfo::kUnicode), destroyed);
 		EXPECT_TRUE (factory->registerClass (&first, Probe::create));
 		EXPECT_TRUE (factory->registerClass (&second, Probe::create, &someContext));
 	}
@@ -99,10 +96,8 @@ TEST_F (PluginFactoryTest, ReportsFactoryInfoAndClassesInRegistrationOrder)
 		EXPECT_EQ (std::memcmp (infoW.cid, expected[i]->cid, sizeof (TUID)), 0);
 		EXPECT_EQ (infoW.classFlags, expected[i]->classFlags);
 		EXPECT_STREQ (infoW.subCategories, expected[i]->subCategories);
-		EXPECT_EQ (std::u16string (reinterpret_cast<const char16_t*> (infoW.version)),
-		           i == 0 ? u"1.2.3.4" : u"5.6");
-		EXPECT_EQ (std::u16string (reinterpret_cast<const char16_t*> (infoW.vendor)),
-		           i == 0 ? u"" : u"Other");
+		EXPECT_EQ (std::u16string (reinterpret_cast<const char16_t*> (infoW.version)), i == 0 ? u"1.2.3.4" : u"5.6");
+		EXPECT_EQ (std::u16string (reinterpret_cast<const char16_t*> (infoW.vendor)), i == 0 ? u"" : u"Other");
 	}
 }
 
@@ -126,8 +121,7 @@ TEST_F (PluginFactoryTest, RefusesIndicesOutsideTheClassList)
 TEST_F (PluginFactoryTest, CreatesByClassIdAndLeavesTheCallerTheOnlyReference)
 {
 	void* obj = nullptr;
-	ASSERT_EQ (factory->createInstance (secondId.toTUID (), IPluginBase::iid.toTUID (), &obj),
-	           kResultOk);
+	ASSERT_EQ (factory->createInstance (secondId.toTUID (), IPluginBase::iid.toTUID (), &obj), kResultOk);
 	ASSERT_NE (obj, nullptr);
 	EXPECT_EQ (Probe::live, 1);
 	EXPECT_EQ (Probe::lastContext, &someContext) << "the registered context reaches the create function";
@@ -147,28 +141,23 @@ TEST_F (PluginFactoryTest, FailedCreationReturnsNothingAndLeaksNothing)
 	PClassInfo2 failing (unknownId.toTUID (), 1, "x", "Failing", 0, "", "", "", "");
 	void* obj = reinterpret_cast<void*> (1);
 	// Unknown class ID.
-	EXPECT_EQ (factory->createInstance (FUID (1, 2, 3, 4).toTUID (), IPluginBase::iid.toTUID (), &obj),
-	           kNoInterface);
+	EXPECT_EQ (factory->createInstance (FUID (1, 2, 3, 4).toTUID (), IPluginBase::iid.toTUID (), &obj), kNoInterface);
 	EXPECT_EQ (obj, nullptr);
 	// Known class, interface it does not have: the instance made for the query is gone again.
 	obj = reinterpret_cast<void*> (1);
-	EXPECT_EQ (factory->createInstance (firstId.toTUID (), IPluginFactory::iid.toTUID (), &obj),
-	           kNoInterface);
+	EXPECT_EQ (factory->createInstance (firstId.toTUID (), IPluginFactory::iid.toTUID (), &obj), kNoInterface);
 	EXPECT_EQ (obj, nullptr);
 	EXPECT_EQ (Probe::live, 0);
 	// A create function that fails.
 	ASSERT_TRUE (factory->registerClass (&failing, Probe::fail));
-	EXPECT_NE (factory->createInstance (unknownId.toTUID (), IPluginBase::iid.toTUID (), &obj),
-	           kResultOk);
+	EXPECT_NE (factory->createInstance (unknownId.toTUID (), IPluginBase::iid.toTUID (), &obj), kResultOk);
 	EXPECT_EQ (obj, nullptr);
-	EXPECT_EQ (factory->createInstance (firstId.toTUID (), IPluginBase::iid.toTUID (), nullptr),
-	           kInvalidArgument);
+	EXPECT_EQ (factory->createInstance (firstId.toTUID (), IPluginBase::iid.toTUID (), nullptr), kInvalidArgument);
 }
 
 TEST_F (PluginFactoryTest, AnswersAllThreeFactoryInterfacesAndDiesWithItsLastReference)
 {
-	for (const FUID* iid : {&FUnknown::iid, &IPluginFactory::iid, &IPluginFactory2::iid,
-	                        &IPluginFactory3::iid})
+	for (const FUID* iid : {&FUnknown::iid, &IPluginFactory::iid, &IPluginFactory2::iid, &IPluginFactory3::iid})
 	{
 		void* obj = nullptr;
 		ASSERT_EQ (factory->queryInterface (iid->toTUID (), &obj), kResultOk);

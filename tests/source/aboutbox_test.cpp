@@ -163,8 +163,7 @@ struct NamedView
 };
 
 class ControllerEntryPoints : public testing::TestWithParam<NamedView>
-{
-};
+{};
 
 TEST_P (ControllerEntryPoints, SubControllerOnlyForTheExactName)
 {

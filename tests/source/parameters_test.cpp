@@ -96,8 +96,8 @@ TEST (Catalogue, DisplayTextsAtKeyValues)
 		ParamValue value;
 		const char* text;
 	} cases[] = {
-	    {0, 0., "-36.00"},   {0, 0.75, "0.00"},  {0, 1., "12.00"},     {0, 0.749999, "0.00"},
-	    {0, 0.7499, "-0.00"}, {1, 0., "-12.00"}, {1, 0.5, "0.00"},     {31, 1., "12.00"},
+	    {0, 0., "-36.00"},    {0, 0.75, "0.00"}, {0, 1., "12.00"},      {0, 0.749999, "0.00"},
+	    {0, 0.7499, "-0.00"}, {1, 0., "-12.00"}, {1, 0.5, "0.00"},      {31, 1., "12.00"},
 	    {3, 0.5, "0.00"},     {32, 0.5, "Off"},  {32, 0.5000001, "On"}, {32, 1., "On"},
 	};
 	for (const auto& c : cases)
@@ -139,10 +139,10 @@ TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
 		double value;
 	} cases[] = {
 	    {"-6", true, -6.},    {"  +3.5 dB", true, 3.5}, {"\t.25", true, 0.25}, {"7.", true, 7.},
-	    {"-1e1", true, -10.}, {"2E-1x", true, 0.2},    {"4e", true, 4.},      {"4e+", true, 4.},
-	    {"1,5", true, 1.},    {"0012", true, 12.},     {"loud", false, 0.},   {"", false, 0.},
-	    {"-", false, 0.},     {".", false, 0.},        {"+-1", false, 0.},    {"e5", false, 0.},
-	    {"inf", false, 0.},   {"nan", false, 0.},      {"1e999", false, 0.},
+	    {"-1e1", true, -10.}, {"2E-1x", true, 0.2},     {"4e", true, 4.},      {"4e+", true, 4.},
+	    {"1,5", true, 1.},    {"0012", true, 12.},      {"loud", false, 0.},   {"", false, 0.},
+	    {"-", false, 0.},     {".", false, 0.},         {"+-1", false, 0.},    {"e5", false, 0.},
+	    {"inf", false, 0.},   {"nan", false, 0.},       {"1e999", false, 0.},
 	};
 	for (const auto& c : cases)
 	{
@@ -248,8 +248,8 @@ TEST (ControllerState, DamagedValuesShowTheDefaultOrTheClampedValue)
 		ParamID id;
 		ParamValue normalised;
 		const char* text;
-	} cases[] = {{0, 0.75, "0.00"}, {1, 0.5, "0.00"}, {2, 1., "12.00"}, {3, 0., "-12.00"}, {4, 1., "12.00"},
-	             {5, 0., "-12.00"}, {6, 0.5, "0.00"}};
+	} cases[] = {{0, 0.75, "0.00"}, {1, 0.5, "0.00"},  {2, 1., "12.00"}, {3, 0., "-12.00"},
+	             {4, 1., "12.00"},  {5, 0., "-12.00"}, {6, 0.5, "0.00"}};
 	for (const auto& c : cases)
 	{
 		EXPECT_EQ (controller->getParamNormalized (c.id), c.normalised) << c.id;

@@ -105,8 +105,13 @@ TEST (ProcessorSetup, AnswersTheFixedQueries)
 
 TEST (ProcessorSetup, UnusableSampleRateKeepsTheLastValidSetup)
 {
-	const double rates[] = {0., -0., -48000., std::nan (""), std::numeric_limits<double>::infinity (),
-	                        -std::numeric_limits<double>::infinity (), 1e12};
+	const double rates[] = {0.,
+	                        -0.,
+	                        -48000.,
+	                        std::nan (""),
+	                        std::numeric_limits<double>::infinity (),
+	                        -std::numeric_limits<double>::infinity (),
+	                        1e12};
 	for (double rate : rates)
 	{
 		auto processor = makeProcessor (48000., 64);
@@ -176,9 +181,9 @@ TEST (ProcessorParameters, LastPointOfEachQueueApplies)
 	TestChanges changes;
 	changes.add (0, {{0, 0.1}, {10, 0.2}, {63, 0.3}})
 	    .add (18, {{5, 0.9}, {6, 0.8}})
-	    .add (40, {{0, 1.}})                // unknown ID: ignored
-	    .add (7, {{0, 0.99}}, false)        // unreadable point: value kept
-	    .add (32, {{0, 0.5}});              // exactly 0.5 is off
+	    .add (40, {{0, 1.}})         // unknown ID: ignored
+	    .add (7, {{0, 0.99}}, false) // unreadable point: value kept
+	    .add (32, {{0, 0.5}});       // exactly 0.5 is off
 	block.data.inputParameterChanges = &changes;
 	EXPECT_EQ (processor->process (block.data), kResultOk);
 
@@ -262,7 +267,7 @@ TEST (ProcessorRobustness, MalformedBusesAreNeverFollowed)
 	{
 		Block<float> block (64);
 		block.data.inputParameterChanges = &changes;
-		cases[i] (block);
+		cases[i](block);
 		EXPECT_EQ (processor->process (block.data), kResultOk) << "case " << i;
 	}
 
@@ -335,7 +340,7 @@ TEST (ProcessorSilence, FullySilentInputIsZeroFilledWithoutAdvancingTheFilters)
 	const double state = processor->equaliser ().w1[9];
 
 	Block<float> block (64);
-	block.outR = block.inR; // right output shares nothing, but holds data
+	block.outR = block.inR;            // right output shares nothing, but holds data
 	block.outs[1] = block.inR.data (); // right channel processed in place
 	block.output.channelBuffers32 = block.outs;
 	std::vector<float> rightBefore = block.inR;

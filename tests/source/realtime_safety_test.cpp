@@ -25,8 +25,8 @@ void expectRealTimeSafe (PlugProcessor& processor, ProcessData& data, const char
 	}
 	const QXRealtime::Counts c = QXRealtime::counts ();
 	EXPECT_EQ (result, kResultOk) << what;
-	EXPECT_TRUE (c.none ()) << what << ": " << c.allocations << " allocations, " << c.frees << " frees, "
-	                        << c.locks << " locks";
+	EXPECT_TRUE (c.none ()) << what << ": " << c.allocations << " allocations, " << c.frees << " frees, " << c.locks
+	                        << " locks";
 }
 
 TEST (RealTimeProbe, CountsAllocationsFreesAndLocksOnTheAudioThreadOnly)

@@ -32,8 +32,14 @@ void countLock ()
 		locks.fetch_add (1, std::memory_order_relaxed);
 }
 
-AudioThreadScope::AudioThreadScope () { setAudioThread (true); }
-AudioThreadScope::~AudioThreadScope () { setAudioThread (false); }
+AudioThreadScope::AudioThreadScope ()
+{
+	setAudioThread (true);
+}
+AudioThreadScope::~AudioThreadScope ()
+{
+	setAudioThread (false);
+}
 
 Counts counts ()
 {

@@ -112,7 +112,8 @@ TEST_F (ResponsePanel, FollowsASliderDrag)
 {
 	std::vector<CSlider*> sliders;
 	editor->getFrame ()->getChildViewsOfType<CSlider> (sliders);
-	auto band = std::find_if (sliders.begin (), sliders.end (), [] (CSlider* s) { return s->getTag () == int32_t (kBand1kHz); });
+	auto band = std::find_if (sliders.begin (), sliders.end (),
+	                          [] (CSlider* s) { return s->getTag () == int32_t (kBand1kHz); });
 	ASSERT_NE (band, sliders.end ());
 	CPoint top ((*band)->getViewSize ().getCenter ().x, (*band)->getViewSize ().top - 20.);
 	CPoint middle ((*band)->getViewSize ().getCenter ());

@@ -63,8 +63,8 @@ PlugSettings distinctive ()
 
 bool same (const PlugSettings& a, const PlugSettings& b)
 {
-	return std::memcmp (&a.level, &b.level, 8) == 0 &&
-	       std::memcmp (a.bands.data (), b.bands.data (), 8 * 31) == 0 && a.bypass == b.bypass;
+	return std::memcmp (&a.level, &b.level, 8) == 0 && std::memcmp (a.bands.data (), b.bands.data (), 8 * 31) == 0 &&
+	       a.bypass == b.bypass;
 }
 
 TEST (StateStream, DefaultsWriteTheExpectedBytes)

@@ -17,8 +17,7 @@ class TestQueue final : public IParamValueQueue
 public:
 	TestQueue (ParamID parameter, std::vector<std::pair<int32, ParamValue>> values, bool canRead = true)
 	: id (parameter), points (std::move (values)), readable (canRead)
-	{
-	}
+	{}
 
 	ParamID PLUGIN_API getParameterId () override { return id; }
 	int32 PLUGIN_API getPointCount () override { return static_cast<int32> (points.size ()); }

@@ -24,8 +24,8 @@ inline FUnknown* host ()
 	return &application;
 }
 
-inline IPtr<PlugProcessor> makeProcessor (double rate = 48000., int32 maxBlock = 256,
-                                          int32 sampleSize = kSample32, bool activate = true)
+inline IPtr<PlugProcessor> makeProcessor (double rate = 48000., int32 maxBlock = 256, int32 sampleSize = kSample32,
+                                          bool activate = true)
 {
 	auto processor = owned (new PlugProcessor);
 	EXPECT_EQ (processor->initialize (host ()), kResultOk);

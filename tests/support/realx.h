@@ -16,11 +16,11 @@ inline bool haveDisplay ()
 	return display && *display;
 }
 
-#define QX_SKIP_WITHOUT_DISPLAY()                                                                  \
-	do                                                                                             \
-	{                                                                                              \
-		if (!::QXTest::haveDisplay ())                                                             \
-			GTEST_SKIP () << "no X server (DISPLAY is not set)";                                   \
+#define QX_SKIP_WITHOUT_DISPLAY()                                \
+	do                                                           \
+	{                                                            \
+		if (!::QXTest::haveDisplay ())                           \
+			GTEST_SKIP () << "no X server (DISPLAY is not set)"; \
 	} while (0)
 
 inline uint32_t pixelAt (cairo_surface_t* image, int x, int y)

@@ -29,9 +29,15 @@ using namespace Steinberg::Vst;
 constexpr ParamID kAutomatedBandIds[] = {11, 21};
 constexpr double kIdScale = 1048576.; // band 0 of a sent state holds its number over 2^20
 
-bool isAutomatedBand (int band) { return band == 10 || band == 20; }
+bool isAutomatedBand (int band)
+{
+	return band == 10 || band == 20;
+}
 
-double patternValue (uint32_t id, int band) { return ((id * 37u + band * 11u) % 97u) / 96.; }
+double patternValue (uint32_t id, int band)
+{
+	return ((id * 37u + band * 11u) % 97u) / 96.;
+}
 
 // State `id`: band 0 tells its number, the other bands a pattern of it; never bypassed.
 PlugSettings sentState (uint32_t id)
@@ -105,9 +111,9 @@ class Lane
 {
 public:
 	Lane (int laneIndex, const SoakConfig& config)
-	: index (laneIndex), is64 (laneIndex % 2 == 1), maxBlock (config.maxBlockSize),
-	  reference (config.sampleRate), rng (config.seed * 7919u + laneIndex),
-	  expected {sentState (0).level, sentState (0).bands[10], sentState (0).bands[20], false}
+	: index (laneIndex), is64 (laneIndex % 2 == 1), maxBlock (config.maxBlockSize), reference (config.sampleRate),
+	  rng (config.seed * 7919u + laneIndex), expected {sentState (0).level, sentState (0).bands[10],
+	                                                   sentState (0).bands[20], false}
 	{
 		processor = owned (new PlugProcessor);
 		processor->initialize (host ());

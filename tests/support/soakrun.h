@@ -18,9 +18,9 @@ struct SoakConfig
 {
 	int processors {6};
 	int audioThreads {2};
-	int blocks {400};         // per processor, at least
-	int minSwaps {3};         // per processor: a run goes on until each has taken this many states
-	int maxBlockSize {256};   // announced; blocks are up to 20 % longer now and then
+	int blocks {400};       // per processor, at least
+	int minSwaps {3};       // per processor: a run goes on until each has taken this many states
+	int maxBlockSize {256}; // announced; blocks are up to 20 % longer now and then
 	double sampleRate {48000.};
 	uint32_t seed {1};
 };
@@ -30,7 +30,7 @@ struct SoakResult
 	uint64_t blocks {0};
 	uint64_t samples {0};
 	uint64_t swapsSent {0};
-	uint64_t swapsTaken {0};  // blocks that began with a state the main thread had sent
+	uint64_t swapsTaken {0}; // blocks that began with a state the main thread had sent
 	uint64_t statesSaved {0};
 	uint64_t failures {0};
 	std::string firstFailure;

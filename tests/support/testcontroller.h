@@ -31,8 +31,7 @@ class PercentParameter : public Parameter
 public:
 	PercentParameter (const TChar* title, ParamID id, ParamValue defaultValue)
 	: Parameter (title, id, nullptr, defaultValue)
-	{
-	}
+	{}
 	void toString (ParamValue value, String128 text) const override
 	{
 		char ascii[32];
@@ -79,7 +78,8 @@ public:
 		auto menu = new VSTGUI::COptionMenu;
 		menu->addEntry ("Reset all", [this] () { ++menuPicks; });
 		menu->addSeparator ();
-		menu->addEntry ("Unavailable", [this] () { ++menuPicks; }, false);
+		menu->addEntry (
+		    "Unavailable", [this] () { ++menuPicks; }, false);
 		return menu;
 	}
 

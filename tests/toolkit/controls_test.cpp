@@ -103,7 +103,8 @@ TEST (OnOffButton, TogglesAsOneEditPerClick)
 	frame->mouseDown (CPoint (20, 20), kLButton | kDoubleClick);
 	EXPECT_FLOAT_EQ (button->getValue (), 0.f);
 	EXPECT_EQ (frame->mouseDown (CPoint (20, 20), kRButton), kMouseEventNotHandled);
-	EXPECT_EQ (listener.events, (std::vector<std::string> {"begin 32", "value 32", "end 32", "begin 32", "value 32", "end 32"}));
+	EXPECT_EQ (listener.events,
+	           (std::vector<std::string> {"begin 32", "value 32", "end 32", "begin 32", "value 32", "end 32"}));
 	EXPECT_EQ (listener.values, (std::vector<float> {1.f, 0.f}));
 
 	// Off and on look different.
@@ -111,7 +112,8 @@ TEST (OnOffButton, TogglesAsOneEditPerClick)
 	button->setValue (1.f);
 	cairo_surface_t* on = frame->renderToImage ();
 	EXPECT_GT (countDifferentPixels (off, on, CRect (10, 10, 50, 30)), 400);
-	EXPECT_EQ (countDifferentPixels (off, on, CRect (0, 0, 100, 100)), countDifferentPixels (off, on, CRect (10, 10, 50, 30)));
+	EXPECT_EQ (countDifferentPixels (off, on, CRect (0, 0, 100, 100)),
+	           countDifferentPixels (off, on, CRect (10, 10, 50, 30)));
 	cairo_surface_destroy (off);
 	cairo_surface_destroy (on);
 	frame->forget ();
@@ -220,10 +222,12 @@ TEST (Timer, MayReleaseItselfFromItsCallback)
 	TimerEventLoopScope scope (&loop);
 	SharedPointer<CVSTGUITimer> timer;
 	int ticks = 0;
-	timer = makeOwned<CVSTGUITimer> ([&] (CVSTGUITimer*) {
-		++ticks;
-		timer = nullptr;
-	}, 10);
+	timer = makeOwned<CVSTGUITimer> (
+	    [&] (CVSTGUITimer*) {
+		    ++ticks;
+		    timer = nullptr;
+	    },
+	    10);
 	loop.advance (100);
 	EXPECT_EQ (ticks, 1);
 	EXPECT_EQ (loop.getNbTimers (), 0u);

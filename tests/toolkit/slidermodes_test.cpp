@@ -131,9 +131,9 @@ TEST (SliderModes, GlobalModeRefusesUseGlobalAndIsLookedUpAtEachPress)
 // Press table: mode x press position x orientation.
 enum class Where
 {
-	OnHandle,   // inside the handle, away from its centre
-	Beside,     // away from the handle
-	OnFarEdge,  // exactly on the handle's right (bottom) edge: counts as beside
+	OnHandle,  // inside the handle, away from its centre
+	Beside,    // away from the handle
+	OnFarEdge, // exactly on the handle's right (bottom) edge: counts as beside
 };
 
 struct PressCase
@@ -141,7 +141,12 @@ struct PressCase
 	CSliderMode mode;
 	Where where;
 	CMouseEventResult result;
-	enum { Stays, Centres, Ramps } effect;
+	enum
+	{
+		Stays,
+		Centres,
+		Ramps
+	} effect;
 };
 
 TEST (SliderModes, PressTable)

@@ -43,7 +43,8 @@ TEST (UIAttributes, TypedGettersReadTheirTypeAndNothingElse)
 	                        {"abc", "1x", "", " ", "inf", "nan", "1e999"}, 7.);
 	expectReadings<int32_t> (&UIAttributes::getIntegerAttribute, {{"42", 42}, {" -7 ", -7}, {"2147483647", INT32_MAX}},
 	                         {"1.5", "2147483648", "0x10", "", "one"}, 9);
-	expectReadings<CPoint> (&UIAttributes::getPointAttribute, {{"1, 2", CPoint (1, 2)}, {" 3.5 ,-4 ", CPoint (3.5, -4)}},
+	expectReadings<CPoint> (&UIAttributes::getPointAttribute,
+	                        {{"1, 2", CPoint (1, 2)}, {" 3.5 ,-4 ", CPoint (3.5, -4)}},
 	                        {"1", "1, 2, 3", "a, b", "1,", ", 2", ""}, CPoint (9, 9));
 	expectReadings<CColor> (&UIAttributes::getColorAttribute,
 	                        {{"#0a0B0c", CColor (10, 11, 12)}, {"#01020304", CColor (1, 2, 3, 4)}},
@@ -61,7 +62,8 @@ TEST (UIAttributes, WrittenValuesReadBackAsTheSame)
 	CPoint p;
 	double d = 0.;
 	bool b = true;
-	ASSERT_TRUE (a.getPointAttribute ("point", p) && a.getDoubleAttribute ("number", d) && a.getBooleanAttribute ("flag", b));
+	ASSERT_TRUE (a.getPointAttribute ("point", p) && a.getDoubleAttribute ("number", d) &&
+	             a.getBooleanAttribute ("flag", b));
 	EXPECT_EQ (p, CPoint (1.5, -20));
 	EXPECT_EQ (d, 0.125);
 	EXPECT_FALSE (b);

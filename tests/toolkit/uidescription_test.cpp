@@ -32,8 +32,10 @@ std::string document (const std::string& templateBody, const std::string& resour
 	return "<?xml version=\"1.0\"?>\n<vstgui-ui-description version=\"1\">\n"
 	       "<colors><color name=\"panel\" rgba=\"#102030ff\"/><color name=\"ink\" rgb=\"#ffeedd\"/></colors>\n"
 	       "<fonts><font name=\"small\" font-name=\"DejaVu Sans\" size=\"9\" bold=\"true\"/></fonts>\n"
-	       "<control-tags><control-tag name=\"Level\" tag=\"0\"/><control-tag name=\"Band1\" tag=\"1\"/></control-tags>\n" +
-	       resources + "<template name=\"view\" class=\"CViewContainer\" size=\"200, 100\" background-color=\"panel\">\n" +
+	       "<control-tags><control-tag name=\"Level\" tag=\"0\"/><control-tag name=\"Band1\" "
+	       "tag=\"1\"/></control-tags>\n" +
+	       resources +
+	       "<template name=\"view\" class=\"CViewContainer\" size=\"200, 100\" background-color=\"panel\">\n" +
 	       templateBody + "\n</template>\n</vstgui-ui-description>\n";
 }
 
@@ -126,8 +128,9 @@ TEST (UIDescription, SliderDefaultsWithoutAttributes)
 	EXPECT_FLOAT_EQ (slider->getWheelInc (), 0.1f);
 	EXPECT_EQ (slider->getTag (), -1);
 	EXPECT_EQ (b.attribute ("mode"), "use global");
-	EXPECT_EQ (UIViewFactory::getPossibleListValues ("CSlider", "mode"),
-	           (std::vector<std::string> {"touch", "relative touch", "free click", "QX free click", "ramp", "use global"}));
+	EXPECT_EQ (
+	    UIViewFactory::getPossibleListValues ("CSlider", "mode"),
+	    (std::vector<std::string> {"touch", "relative touch", "free click", "QX free click", "ramp", "use global"}));
 }
 
 TEST (UIDescription, ModeAndFreeClickAttributes)
@@ -194,12 +197,14 @@ TEST (UIDescription, ErrorsAreReportedClearly)
 	const Case cases[] = {
 	    {"<view class=\"CKnob\" size=\"10, 10\"/>", "unknown view class 'CKnob'"},
 	    {"<view size=\"10, 10\"/>", "view without a class"},
-	    {"<view class=\"CSlider\" size=\"10, 10\"><view class=\"CView\" size=\"1, 1\"/></view>", "cannot hold other views"},
+	    {"<view class=\"CSlider\" size=\"10, 10\"><view class=\"CView\" size=\"1, 1\"/></view>",
+	     "cannot hold other views"},
 	};
 	for (const Case& c : cases)
 	{
 		UIDescription d (kDir + "/bad.uidesc");
-		EXPECT_FALSE (d.parseString (document ("<view class=\"CViewContainer\" size=\"50, 50\">" + c.element + "</view>"), kDir))
+		EXPECT_FALSE (
+		    d.parseString (document ("<view class=\"CViewContainer\" size=\"50, 50\">" + c.element + "</view>"), kDir))
 		    << c.element;
 		EXPECT_NE (d.getError ().find (c.expected), std::string::npos) << d.getError ();
 		EXPECT_NE (d.getError ().find ("(line "), std::string::npos) << d.getError ();
@@ -271,7 +276,7 @@ TEST (UIViewFactory, EveryAttributeOfEveryClassReadsBackWhatItSets)
 {
 	const std::vector<std::string> classes = UIViewFactory::getClassNames ();
 	EXPECT_EQ (classes, (std::vector<std::string> {"COnOffButton", "CParamDisplay", "CResponseView", "CScaleView",
-	                                                "CSlider", "CTextLabel", "CView", "CViewContainer"}));
+	                                               "CSlider", "CTextLabel", "CView", "CViewContainer"}));
 	for (const auto& className : classes)
 	{
 		Built plain ("<view class=\"" + className + "\"/>");
@@ -519,8 +524,8 @@ TEST (UIDescriptionControllers, SubControllerTakesOverInsideItsViewAndDiesAfterI
 	CView* root = d.createView ("view", &top);
 	ASSERT_NE (root, nullptr);
 	EXPECT_EQ (log.lines, (std::vector<std::string> {"top verify outside", "top sub Sub", "sub verify label",
-	                                                 "sub tag Band1=1", "sub verify button", "sub verify CViewContainer",
-	                                                 "top verify CViewContainer"}));
+	                                                 "sub tag Band1=1", "sub verify button",
+	                                                 "sub verify CViewContainer", "top verify CViewContainer"}));
 	auto named = static_cast<CViewContainer*> (static_cast<CViewContainer*> (root)->getView (1));
 	ASSERT_NE (named->getController (), nullptr);
 	auto button = static_cast<COnOffButton*> (named->getView (1));
@@ -534,7 +539,8 @@ TEST (UIDescriptionControllers, SubControllerTakesOverInsideItsViewAndDiesAfterI
 	// Closing: the label goes first (the sub-controller forgets it), then the sub-controller.
 	log.lines.clear ();
 	root->forget ();
-	EXPECT_EQ (log.lines, (std::vector<std::string> {"sub forgets the label", "sub destroyed", "top forgets the label"}));
+	EXPECT_EQ (log.lines,
+	           (std::vector<std::string> {"sub forgets the label", "sub destroyed", "top forgets the label"}));
 }
 
 TEST (UIDescriptionControllers, RemovingTheLabelFirstLeavesNothingDangling)

@@ -15,10 +15,10 @@ namespace {
 class ProbeView : public CView
 {
 public:
-	ProbeView (const CRect& r, CColor c = kRedCColor, std::vector<std::string>* eventLog = nullptr, const char* viewName = "")
+	ProbeView (const CRect& r, CColor c = kRedCColor, std::vector<std::string>* eventLog = nullptr,
+	           const char* viewName = "")
 	: CView (r), colour (c), log (eventLog), name (viewName)
-	{
-	}
+	{}
 	~ProbeView () noexcept override
 	{
 		if (log)
@@ -143,7 +143,8 @@ TEST (ViewTree, ListenersMayUnregisterWhileCalled)
 	view->registerViewListener (&b);
 	view->setViewSize (CRect (0, 0, 20, 10));
 	view->forget ();
-	EXPECT_EQ (log, (std::vector<std::string> {"a resized from 10", "b resized from 10", "a will delete", "b will delete"}));
+	EXPECT_EQ (log,
+	           (std::vector<std::string> {"a resized from 10", "b resized from 10", "a will delete", "b will delete"}));
 }
 
 TEST (ViewTree, CoordinatesAndHitTesting)

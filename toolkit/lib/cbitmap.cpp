@@ -2,7 +2,8 @@
 
 namespace VSTGUI {
 
-CBitmap::CBitmap (cairo_surface_t* s) : surface (s) {}
+CBitmap::CBitmap (cairo_surface_t* s) : surface (s)
+{}
 
 CBitmap::~CBitmap () noexcept
 {

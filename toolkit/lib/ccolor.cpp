@@ -38,8 +38,7 @@ bool parseColorString (const std::string& text, CColor& color)
 std::string colorToString (const CColor& color)
 {
 	char buffer[16];
-	std::snprintf (buffer, sizeof (buffer), "#%02x%02x%02x%02x", color.red, color.green, color.blue,
-	               color.alpha);
+	std::snprintf (buffer, sizeof (buffer), "#%02x%02x%02x%02x", color.red, color.green, color.blue, color.alpha);
 	return buffer;
 }
 

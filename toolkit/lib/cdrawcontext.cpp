@@ -19,7 +19,8 @@ struct CDrawContext::Saved
 	std::vector<Entry> stack;
 };
 
-CDrawContext::CDrawContext (cairo_t* context) : cr (context), saved (new Saved) {}
+CDrawContext::CDrawContext (cairo_t* context) : cr (context), saved (new Saved)
+{}
 
 CDrawContext::~CDrawContext ()
 {
@@ -168,14 +169,13 @@ void CDrawContext::drawEllipse (const CRect& rect, CDrawStyle style)
 	}
 }
 
-void CDrawContext::fillRoundRectGradient (const CRect& rect, CCoord radius, const CColor& top,
-                                          const CColor& bottom)
+void CDrawContext::fillRoundRectGradient (const CRect& rect, CCoord radius, const CColor& top, const CColor& bottom)
 {
 	cairo_pattern_t* pattern = cairo_pattern_create_linear (0., rect.top, 0., rect.bottom);
 	cairo_pattern_add_color_stop_rgba (pattern, 0., top.normRed (), top.normGreen (), top.normBlue (),
 	                                   top.normAlpha ());
-	cairo_pattern_add_color_stop_rgba (pattern, 1., bottom.normRed (), bottom.normGreen (),
-	                                   bottom.normBlue (), bottom.normAlpha ());
+	cairo_pattern_add_color_stop_rgba (pattern, 1., bottom.normRed (), bottom.normGreen (), bottom.normBlue (),
+	                                   bottom.normAlpha ());
 	roundRectPath (rect, radius);
 	cairo_set_source (cr, pattern);
 	cairo_fill (cr);
@@ -241,8 +241,7 @@ void CDrawContext::drawString (const std::string& utf8, const CRect& rect, CHori
 	else if (align == kRightText)
 		x = rect.right - extents.x_advance;
 	// Centre the font's ascent and descent in the rectangle, on whole pixels for crisp text.
-	double y = rect.top + (rect.getHeight () - (fontExtents.ascent + fontExtents.descent)) / 2. +
-	           fontExtents.ascent;
+	double y = rect.top + (rect.getHeight () - (fontExtents.ascent + fontExtents.descent)) / 2. + fontExtents.ascent;
 	setSource (fontColor);
 	cairo_move_to (cr, std::round (x), std::round (y));
 	cairo_show_text (cr, utf8.c_str ());

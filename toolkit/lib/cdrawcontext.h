@@ -64,11 +64,9 @@ public:
 	void drawRoundRect (const CRect& rect, CCoord radius, CDrawStyle style = kDrawStroked);
 	void drawEllipse (const CRect& rect, CDrawStyle style = kDrawStroked);
 	// Vertical linear gradient filling a (rounded) rectangle.
-	void fillRoundRectGradient (const CRect& rect, CCoord radius, const CColor& top,
-	                            const CColor& bottom);
+	void fillRoundRectGradient (const CRect& rect, CCoord radius, const CColor& top, const CColor& bottom);
 	// Draws the whole bitmap, or the part starting at offset, into rect (no scaling).
-	void drawBitmap (CBitmap* bitmap, const CRect& rect, const CPoint& offset = CPoint (),
-	                 float alpha = 1.f);
+	void drawBitmap (CBitmap* bitmap, const CRect& rect, const CPoint& offset = CPoint (), float alpha = 1.f);
 	// Text vertically centred in rect, aligned horizontally; clipped to rect.
 	void drawString (const std::string& utf8, const CRect& rect, CHoriTxtAlign align = kCenterText,
 	                 bool antialias = true);

@@ -20,8 +20,7 @@ public:
 	explicit CFontDesc (const std::string& fontName = "DejaVu Sans", CCoord fontSize = 12.,
 	                    int32_t fontStyle = kNormalFace)
 	: name (fontName), size (fontSize), style (fontStyle)
-	{
-	}
+	{}
 
 	const std::string& getName () const { return name; }
 	CCoord getSize () const { return size; }

@@ -41,8 +41,7 @@ struct CRect
 	constexpr CRect (CCoord l, CCoord t, CCoord r, CCoord b) : left (l), top (t), right (r), bottom (b) {}
 	constexpr CRect (const CPoint& origin, const CPoint& size)
 	: left (origin.x), top (origin.y), right (origin.x + size.x), bottom (origin.y + size.y)
-	{
-	}
+	{}
 
 	CCoord getWidth () const { return right - left; }
 	CCoord getHeight () const { return bottom - top; }
@@ -97,10 +96,7 @@ struct CRect
 	CRect& extend (CCoord dx, CCoord dy) { return inset (-dx, -dy); }
 	bool isEmpty () const { return right <= left || bottom <= top; }
 	// left <= x < right and top <= y < bottom.
-	bool pointInside (const CPoint& p) const
-	{
-		return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-	}
+	bool pointInside (const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 	bool rectOverlap (const CRect& r) const
 	{
 		return right > r.left && left < r.right && bottom > r.top && top < r.bottom;

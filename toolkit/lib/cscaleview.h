@@ -28,9 +28,18 @@ public:
 	void setRange (double minValue, double maxValue);
 	double getMinValue () const { return minValue; }
 	double getMaxValue () const { return maxValue; }
-	void setLineValues (const std::vector<double>& values) { lineValues = values; invalid (); }
+	void setLineValues (const std::vector<double>& values)
+	{
+		lineValues = values;
+		invalid ();
+	}
 	const std::vector<double>& getLineValues () const { return lineValues; }
-	void setInset (CCoord top, CCoord bottom) { insetTop = top; insetBottom = bottom; invalid (); }
+	void setInset (CCoord top, CCoord bottom)
+	{
+		insetTop = top;
+		insetBottom = bottom;
+		invalid ();
+	}
 	CCoord getInsetTop () const { return insetTop; }
 	CCoord getInsetBottom () const { return insetBottom; }
 	// Width of the label column on each labelled side; the lines run between them.

@@ -9,7 +9,8 @@
 
 namespace VSTGUI {
 
-CView::CView (const CRect& rect) : size (rect) {}
+CView::CView (const CRect& rect) : size (rect)
+{}
 
 CView::~CView () noexcept
 {
@@ -187,8 +188,7 @@ void CView::registerViewListener (IViewListener* listener)
 
 void CView::unregisterViewListener (IViewListener* listener)
 {
-	viewListeners.erase (std::remove (viewListeners.begin (), viewListeners.end (), listener),
-	                     viewListeners.end ());
+	viewListeners.erase (std::remove (viewListeners.begin (), viewListeners.end (), listener), viewListeners.end ());
 }
 
 void CView::setController (IController* newController)

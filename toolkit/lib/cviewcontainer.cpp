@@ -6,7 +6,8 @@
 
 namespace VSTGUI {
 
-CViewContainer::CViewContainer (const CRect& rect) : CView (rect) {}
+CViewContainer::CViewContainer (const CRect& rect) : CView (rect)
+{}
 
 CViewContainer::~CViewContainer () noexcept
 {

@@ -77,8 +77,7 @@ protected:
 	// Offers the point (in this container's coordinates) to the visible, mouse-enabled children
 	// under it, topmost first, until `take` returns true. Works on a copy of the list, skipping
 	// children removed meanwhile, since a child may remove itself or others while handling it.
-	bool offerToChildrenAt (const CPoint& local, const CButtonState& buttons,
-	                        const std::function<bool (CView*)>& take);
+	bool offerToChildrenAt (const CPoint& local, const CButtonState& buttons, const std::function<bool (CView*)>& take);
 
 	std::vector<CView*> children;
 	CColor backgroundColor {kTransparentCColor};

@@ -39,8 +39,7 @@ Platform::IEventLoop* getTimerEventLoop ()
 	return registry ().loop;
 }
 
-CVSTGUITimer::CVSTGUITimer (const CallbackFunc& cb, uint32_t period, bool doStart)
-: callback (cb), fireTime (period)
+CVSTGUITimer::CVSTGUITimer (const CallbackFunc& cb, uint32_t period, bool doStart) : callback (cb), fireTime (period)
 {
 	if (doStart)
 		start ();

@@ -24,11 +24,11 @@ using AssertionHandler = std::function<void (const char* file, int line, const c
 AssertionHandler setAssertionHandler (AssertionHandler handler);
 void doAssert (const char* file, int line, const char* text);
 
-#define vstgui_assert(cond, text)                                                                \
-	do                                                                                           \
-	{                                                                                            \
-		if (!(cond))                                                                             \
-			::VSTGUI::doAssert (__FILE__, __LINE__, (text));                                     \
+#define vstgui_assert(cond, text)                            \
+	do                                                       \
+	{                                                        \
+		if (!(cond))                                         \
+			::VSTGUI::doAssert (__FILE__, __LINE__, (text)); \
 	} while (0)
 
 //------------------------------------------------------------------------------------------------
@@ -77,8 +77,7 @@ public:
 	SharedPointer (const SharedPointer& other) noexcept : SharedPointer (other.ptr) {}
 	template <class U>
 	SharedPointer (const SharedPointer<U>& other) noexcept : SharedPointer (other.get ())
-	{
-	}
+	{}
 	SharedPointer (SharedPointer&& other) noexcept : ptr (other.ptr) { other.ptr = nullptr; }
 	~SharedPointer () noexcept { reset (); }
 
@@ -117,7 +116,7 @@ public:
 	}
 
 	T* get () const noexcept { return ptr; }
-	T* operator-> () const noexcept { return ptr; }
+	T* operator->() const noexcept { return ptr; }
 	T& operator* () const noexcept { return *ptr; }
 	operator T* () const noexcept { return ptr; }
 	explicit operator bool () const noexcept { return ptr != nullptr; }

@@ -29,7 +29,7 @@ struct VstKeyCode
 {
 	int32_t character {0}; // Unicode code point, 0 when virt names the key
 	uint8_t virt {VKEY_NONE};
-	uint8_t modifier {0};  // KeyModifier bits
+	uint8_t modifier {0}; // KeyModifier bits
 };
 
 } // namespace VSTGUI

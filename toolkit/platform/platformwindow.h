@@ -34,7 +34,7 @@ enum PointerModifier : uint32_t
 
 struct PointerEvent
 {
-	double x {0.};            // in the frame's own (unscaled) coordinates
+	double x {0.}; // in the frame's own (unscaled) coordinates
 	double y {0.};
 	uint32_t buttons {0};     // PointerButton bits held (for a press: including the pressed one)
 	uint32_t modifiers {0};   // PointerModifier bits
@@ -99,9 +99,8 @@ public:
 
 // Creates an X11 window as a child of the given parent window (an X11 window ID from the host),
 // using the loop to receive its events. Returns null and fills error when it cannot.
-std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height,
-                                               double contentScale, IWindowClient& client,
-                                               IEventLoop& loop, std::string* error);
+std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height, double contentScale,
+                                               IWindowClient& client, IEventLoop& loop, std::string* error);
 
 } // namespace Platform
 } // namespace VSTGUI

@@ -23,7 +23,10 @@ public:
 	// the view to use (normally the one given). Returning null drops the view (the loader releases
 	// it); returning another view puts that one in its place (the given one is then the
 	// controller's business).
-	virtual CView* verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* description) { return view; }
+	virtual CView* verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* description)
+	{
+		return view;
+	}
 	// A controller for a view with a "sub-controller" attribute; the view that named it owns it.
 	virtual IController* createSubController (UTF8StringPtr name, const IUIDescription* description) { return nullptr; }
 };

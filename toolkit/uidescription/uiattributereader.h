@@ -19,8 +19,7 @@ class UIAttributeReader
 public:
 	UIAttributeReader (const UIAttributes& elementAttributes, const UIDescription& owner, int elementLine)
 	: attributes (elementAttributes), description (owner), line (elementLine)
-	{
-	}
+	{}
 
 	const UIAttributes& getAttributes () const { return attributes; }
 	const UIDescription& getDescription () const { return description; }

@@ -94,8 +94,8 @@ bool UIAttributes::stringToDouble (const std::string& text, double& value)
 bool UIAttributes::stringToInteger (const std::string& text, int32_t& value)
 {
 	long v;
-	if (!convertWhole (text, v, [] (const char* s, char** end) { return std::strtol (s, end, 10); }) ||
-	    v < INT32_MIN || v > INT32_MAX)
+	if (!convertWhole (text, v, [] (const char* s, char** end) { return std::strtol (s, end, 10); }) || v < INT32_MIN ||
+	    v > INT32_MAX)
 		return false;
 	value = static_cast<int32_t> (v);
 	return true;

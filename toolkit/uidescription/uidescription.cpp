@@ -43,7 +43,8 @@ void reportUnknownAttributes (const UIDescription::Node& node, const UIAttribute
 
 // A resource entry's text attribute that it cannot do without; when it is missing or empty the
 // entry is reported and left out.
-bool requireText (const UIDescription::Node& node, const UIAttributeReader& reader, const char* name, std::string& value)
+bool requireText (const UIDescription::Node& node, const UIAttributeReader& reader, const char* name,
+                  std::string& value)
 {
 	if (reader.getString (name, value) && !value.empty ())
 		return true;
@@ -84,7 +85,8 @@ void XMLCALL endElement (void* userData, const XML_Char*)
 
 } // namespace
 
-UIDescription::UIDescription (const std::string& path) : filePath (path), baseDirectory (directoryOf (path)) {}
+UIDescription::UIDescription (const std::string& path) : filePath (path), baseDirectory (directoryOf (path))
+{}
 
 UIDescription::~UIDescription () noexcept = default;
 
@@ -159,8 +161,8 @@ bool UIDescription::parseDocument (const std::string& xml)
 	bool ok = XML_Parse (state.parser, xml.data (), static_cast<int> (xml.size ()), XML_TRUE) != XML_STATUS_ERROR;
 	if (!ok)
 	{
-		lastError = "malformed UI description '" + filePath + "': " +
-		            XML_ErrorString (XML_GetErrorCode (state.parser)) + " at line " +
+		lastError = "malformed UI description '" + filePath +
+		            "': " + XML_ErrorString (XML_GetErrorCode (state.parser)) + " at line " +
 		            std::to_string (XML_GetCurrentLineNumber (state.parser));
 	}
 	XML_ParserFree (state.parser);
@@ -454,7 +456,8 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 		if (auto control = dynamic_cast<CControl*> (view))
 		{
 			// A name the description registered, or a number; otherwise the control stays unbound.
-			if (const std::string* tagName = attributes.getAttributeValue ("control-tag"); tagName && !tagName->empty ())
+			if (const std::string* tagName = attributes.getAttributeValue ("control-tag");
+			    tagName && !tagName->empty ())
 			{
 				int32_t tag = tagForName (*tagName, current);
 				if (tag == -1)

@@ -28,8 +28,8 @@ struct ViewAttribute
 struct ViewCreator
 {
 	std::string className;
-	std::string baseClassName; // empty for the root class
-	std::function<CView* (const CRect&)> create; // null for a class that is only a base
+	std::string baseClassName;                  // empty for the root class
+	std::function<CView*(const CRect&)> create; // null for a class that is only a base
 	std::function<bool (CView*)> isInstance;
 	std::vector<ViewAttribute> attributes;
 };
@@ -44,7 +44,8 @@ struct AttributesOf
 	static ViewAttribute custom (const char* name, Apply apply, Get get = nullptr,
 	                             std::vector<std::string> listValues = {})
 	{
-		ViewAttribute a {name, [apply] (CView* v, const UIAttributeReader& r) {
+		ViewAttribute a {name,
+		                 [apply] (CView* v, const UIAttributeReader& r) {
 			                 if (auto t = dynamic_cast<T*> (v))
 				                 apply (t, r);
 		                 },
@@ -139,7 +140,8 @@ ViewCreator makeViewCreator (const char* className, const char* baseClassName, s
 
 // The creator of a class that only serves as a base: the description cannot name it.
 template <class T>
-ViewCreator makeBaseViewCreator (const char* className, const char* baseClassName, std::vector<ViewAttribute> attributes)
+ViewCreator makeBaseViewCreator (const char* className, const char* baseClassName,
+                                 std::vector<ViewAttribute> attributes)
 {
 	return {className, baseClassName, nullptr, [] (CView* v) { return dynamic_cast<T*> (v) != nullptr; },
 	        std::move (attributes)};

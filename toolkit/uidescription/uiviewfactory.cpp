@@ -25,9 +25,9 @@ namespace {
 const std::vector<const ViewCreator*>& creators ()
 {
 	static const std::vector<const ViewCreator*> all {
-	    &cViewCreator (),      &cViewContainerCreator (), &cControlCreator (),     &cParamDisplayCreator (),
-	    &cTextLabelCreator (), &cSliderCreator (),        &cOnOffButtonCreator (), &cScaleViewCreator (),
-	    &cResponseViewCreator (),
+	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),
+	    &cParamDisplayCreator (), &cTextLabelCreator (),     &cSliderCreator (),
+	    &cOnOffButtonCreator (),  &cScaleViewCreator (),     &cResponseViewCreator (),
 	};
 	return all;
 }
@@ -43,8 +43,9 @@ const ViewCreator* findCreator (const std::string& className)
 // The attributes that the loader itself handles, and common ones that are accepted and ignored.
 const std::set<std::string>& loaderAttributes ()
 {
-	static const std::set<std::string> s {"class", "origin", "size", "sub-controller", "control-tag",
-	                                      "custom-view-name", "name", "autosize", "tooltip", "wants-focus", "opacity"};
+	static const std::set<std::string> s {"class",       "origin",           "size",   "sub-controller",
+	                                      "control-tag", "custom-view-name", "name",   "autosize",
+	                                      "tooltip",     "wants-focus",      "opacity"};
 	return s;
 }
 
@@ -114,7 +115,8 @@ void applyAttributes (CView* view, const UIAttributeReader& attributes)
 				a.apply (view, attributes);
 }
 
-bool getAttributeValue (CView* view, const std::string& attributeName, const UIDescription& description, std::string& value)
+bool getAttributeValue (CView* view, const std::string& attributeName, const UIDescription& description,
+                        std::string& value)
 {
 	if (attributeName == "origin")
 	{

@@ -26,7 +26,7 @@ public:
 
 	OBJ_METHODS (EntryTarget, FObject)
 	DEFINE_INTERFACES
-		DEF_INTERFACE (IContextMenuTarget)
+	DEF_INTERFACE (IContextMenuTarget)
 	END_DEFINE_INTERFACES (FObject)
 	REFCOUNT_METHODS (FObject)
 
@@ -62,8 +62,8 @@ void copyTitle (const std::string& utf8, String128 target)
 
 } // namespace
 
-bool popupHostContextMenu (IComponentHandler* handler, IPlugView* view, const ParamID* paramID,
-                           COptionMenu* entries, int32 x, int32 y)
+bool popupHostContextMenu (IComponentHandler* handler, IPlugView* view, const ParamID* paramID, COptionMenu* entries,
+                           int32 x, int32 y)
 {
 	FUnknownPtr<IComponentHandler3> handler3 (handler);
 	if (!handler3 || !view)

@@ -48,7 +48,8 @@ private:
 	std::atomic<uint32> refCount {1};
 };
 
-RunLoopEventLoop::RunLoopEventLoop (Linux::IRunLoop* loop) : runLoop (loop) {}
+RunLoopEventLoop::RunLoopEventLoop (Linux::IRunLoop* loop) : runLoop (loop)
+{}
 
 RunLoopEventLoop::~RunLoopEventLoop ()
 {

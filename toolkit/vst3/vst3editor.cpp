@@ -71,10 +71,8 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 } // namespace
 
 VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name, UTF8StringPtr xmlFile)
-: EditorView (editController)
-, templateName (name ? name : "")
-, delegate (dynamic_cast<VST3EditorDelegate*> (editController))
-, binding (owned (new ParameterBinding (editController)))
+: EditorView (editController), templateName (name ? name : ""),
+  delegate (dynamic_cast<VST3EditorDelegate*> (editController)), binding (owned (new ParameterBinding (editController)))
 {
 	loadDescription (xmlFile ? xmlFile : "");
 }

@@ -93,8 +93,8 @@ public:
 
 	OBJ_METHODS (VST3Editor, EditorView)
 	DEFINE_INTERFACES
-		DEF_INTERFACE (Steinberg::IPlugViewContentScaleSupport)
-		DEF_INTERFACE (Steinberg::Vst::IParameterFinder)
+	DEF_INTERFACE (Steinberg::IPlugViewContentScaleSupport)
+	DEF_INTERFACE (Steinberg::Vst::IParameterFinder)
 	END_DEFINE_INTERFACES (EditorView)
 	REFCOUNT_METHODS (EditorView)
 

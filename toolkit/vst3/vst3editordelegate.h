@@ -48,8 +48,7 @@ public:
 	virtual COptionMenu* createContextMenu (const CPoint& pos, VST3Editor* editor) { return nullptr; }
 	// A controller for a description view with a "sub-controller" attribute; the toolkit owns what
 	// it returns. Default: none.
-	virtual IController* createSubController (UTF8StringPtr name, const IUIDescription* description,
-	                                          VST3Editor* editor)
+	virtual IController* createSubController (UTF8StringPtr name, const IUIDescription* description, VST3Editor* editor)
 	{
 		return nullptr;
 	}

@@ -29,8 +29,8 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view, loop));
 	std::string windowError;
-	session->hostWindow = HostWindow::open (size.getWidth (), size.getHeight (), options.title, &windowError,
-	                                         options.embedding);
+	session->hostWindow =
+	    HostWindow::open (size.getWidth (), size.getHeight (), options.title, &windowError, options.embedding);
 	if (!session->hostWindow)
 		return fail (windowError);
 	session->hostRunLoop = owned (new HostRunLoop (loop));

@@ -35,8 +35,8 @@ FakeInput::FakeInput (xcb_connection_t* c) : connection (c)
 
 void FakeInput::send (uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY)
 {
-	xcb_test_fake_input (connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
-	                     rootX, rootY, 0);
+	xcb_test_fake_input (connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE, rootX,
+	                     rootY, 0);
 }
 
 void FakeInput::moveTo (xcb_window_t window, int x, int y)

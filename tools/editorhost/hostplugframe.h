@@ -8,7 +8,6 @@
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
 
-
 namespace QXHost {
 
 class HostPlugFrame : public Steinberg::IPlugFrame

@@ -18,8 +18,8 @@ constexpr uint32_t kBackground = 0x202020;
 
 } // namespace
 
-std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::string& title,
-                                              std::string* error, Embedding embedding)
+std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::string& title, std::string* error,
+                                              Embedding embedding)
 {
 	std::unique_ptr<HostWindow> result (new HostWindow);
 	result->connection_ = xcb_connect (nullptr, nullptr);
@@ -36,9 +36,8 @@ std::unique_ptr<HostWindow> HostWindow::open (int width, int height, const std::
 	result->window = xcb_generate_id (c);
 	const uint32_t values[2] = {kBackground, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
 	                                             XCB_EVENT_MASK_KEY_PRESS};
-	xcb_create_window (c, XCB_COPY_FROM_PARENT, result->window, screen->root, 0, 0,
-	                   static_cast<uint16_t> (width), static_cast<uint16_t> (height), 0,
-	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+	xcb_create_window (c, XCB_COPY_FROM_PARENT, result->window, screen->root, 0, 0, static_cast<uint16_t> (width),
+	                   static_cast<uint16_t> (height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
 	                   XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 	xcb_change_property (c, XCB_PROP_MODE_REPLACE, result->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
 	                     static_cast<uint32_t> (title.size ()), title.data ());
@@ -128,8 +127,8 @@ cairo_surface_t* HostWindow::capture (std::string* error) const
 	if (!image)
 	{
 		if (error)
-			*error = "cannot read the window's pixels (X error " +
-			         std::to_string (failure ? failure->error_code : 0) + ")";
+			*error =
+			    "cannot read the window's pixels (X error " + std::to_string (failure ? failure->error_code : 0) + ")";
 		return nullptr;
 	}
 	const int stride = visibleWidth * 4;

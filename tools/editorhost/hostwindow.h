@@ -23,8 +23,8 @@ class HostWindow
 {
 public:
 	// Opens and maps a window of the given size on the display named by DISPLAY.
-	static std::unique_ptr<HostWindow> open (int width, int height, const std::string& title,
-	                                         std::string* error, Embedding embedding = Embedding::Reparent);
+	static std::unique_ptr<HostWindow> open (int width, int height, const std::string& title, std::string* error,
+	                                         Embedding embedding = Embedding::Reparent);
 	~HostWindow ();
 
 	xcb_connection_t* connection () const { return connection_; }

@@ -29,8 +29,7 @@ xcb_atom_t atomNamed (xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-XEmbedEmbedder::XEmbedEmbedder (xcb_connection_t* c, xcb_window_t socketWindow)
-: connection (c), socket (socketWindow)
+XEmbedEmbedder::XEmbedEmbedder (xcb_connection_t* c, xcb_window_t socketWindow) : connection (c), socket (socketWindow)
 {
 	infoAtom = atomNamed (connection, "_XEMBED_INFO");
 	messageAtom = atomNamed (connection, "_XEMBED");

@@ -14,7 +14,8 @@ namespace {
 
 bool isDirectory (const std::string& path)
 {
-	struct stat st {};
+	struct stat st
+	{};
 	return ::stat (path.c_str (), &st) == 0 && S_ISDIR (st.st_mode);
 }
 
@@ -29,8 +30,7 @@ std::string baseName (std::string path)
 
 std::string stripSuffix (const std::string& name, const std::string& suffix)
 {
-	if (name.size () > suffix.size () &&
-	    name.compare (name.size () - suffix.size (), suffix.size (), suffix) == 0)
+	if (name.size () > suffix.size () && name.compare (name.size () - suffix.size (), suffix.size (), suffix) == 0)
 		return name.substr (0, name.size () - suffix.size ());
 	return name;
 }
@@ -47,7 +47,8 @@ std::string HostModule::libraryInBundle (const std::string& bundlePath)
 
 std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error)
 {
-	struct stat st {};
+	struct stat st
+	{};
 	if (::stat (bundlePath.c_str (), &st) != 0)
 	{
 		error = "no plug-in bundle at '" + bundlePath + "'";
@@ -98,8 +99,8 @@ std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std
 		}
 		PClassInfo entry1;
 		if (module->pluginFactory->getClassInfo (i, &entry1) == kResultOk)
-			module->classList.emplace_back (entry1.cid, entry1.cardinality, entry1.category,
-			                                entry1.name, 0, "", "", "", "");
+			module->classList.emplace_back (entry1.cid, entry1.cardinality, entry1.category, entry1.name, 0, "", "", "",
+			                                "");
 	}
 	return module;
 }

@@ -39,8 +39,7 @@ public:
 	Steinberg::IPtr<Interface> create (const Steinberg::TUID cid) const
 	{
 		void* obj = nullptr;
-		if (pluginFactory->createInstance (cid, Interface::iid.toTUID (), &obj) != Steinberg::kResultOk ||
-		    !obj)
+		if (pluginFactory->createInstance (cid, Interface::iid.toTUID (), &obj) != Steinberg::kResultOk || !obj)
 			return nullptr;
 		return Steinberg::owned (static_cast<Interface*> (obj));
 	}

@@ -9,8 +9,7 @@ namespace {
 template <typename Interface>
 tresult answer (Interface* self, const TUID queried, void** obj)
 {
-	if (FUnknownPrivate::iidEqual (queried, FUnknown::iid) ||
-	    FUnknownPrivate::iidEqual (queried, Interface::iid))
+	if (FUnknownPrivate::iidEqual (queried, FUnknown::iid) || FUnknownPrivate::iidEqual (queried, Interface::iid))
 	{
 		*obj = self;
 		return kResultOk;
@@ -21,7 +20,8 @@ tresult answer (Interface* self, const TUID queried, void** obj)
 
 } // namespace
 
-ParamValueQueue::ParamValueQueue (int32 capacity) : points (static_cast<size_t> (capacity)) {}
+ParamValueQueue::ParamValueQueue (int32 capacity) : points (static_cast<size_t> (capacity))
+{}
 
 void ParamValueQueue::reset (ParamID newId)
 {
@@ -66,8 +66,7 @@ tresult PLUGIN_API ParamValueQueue::queryInterface (const TUID queried, void** o
 
 ParameterChanges::ParameterChanges (int32 maxQueues, int32 maxPointsPerQueue)
 : queues (static_cast<size_t> (maxQueues), ParamValueQueue (maxPointsPerQueue))
-{
-}
+{}
 
 bool ParameterChanges::add (ParamID id, int32 sampleOffset, ParamValue value)
 {
@@ -83,8 +82,7 @@ Vst::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData (int32 inde
 	return &queues[static_cast<size_t> (index)];
 }
 
-Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData (const ParamID& id,
-                                                                      int32& index)
+Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData (const ParamID& id, int32& index)
 {
 	for (int32 i = 0; i < used; ++i)
 	{

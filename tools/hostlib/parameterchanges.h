@@ -56,8 +56,7 @@ public:
 	int32 PLUGIN_API getParameterCount () override { return used; }
 	Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override;
 	// The queue already holding the ID, else a fresh one; nullptr when no queue is left.
-	Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const ParamID& id,
-	                                                              int32& index) override;
+	Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const ParamID& id, int32& index) override;
 
 	tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
 	Steinberg::uint32 PLUGIN_API addRef () override { return 1; }

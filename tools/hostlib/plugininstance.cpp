@@ -10,8 +10,7 @@ namespace QXHost {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-std::unique_ptr<PluginInstance> PluginInstance::create (std::shared_ptr<HostModule> module,
-                                                        std::string& error)
+std::unique_ptr<PluginInstance> PluginInstance::create (std::shared_ptr<HostModule> module, std::string& error)
 {
 	std::unique_ptr<PluginInstance> instance (new PluginInstance);
 	instance->hostModule = std::move (module);
@@ -103,8 +102,7 @@ PluginInstance::~PluginInstance ()
 	hostContext.reset ();
 }
 
-bool PluginInstance::setup (double sampleRate, int32 maxBlock, int32 sampleSize,
-                            std::string& error, int32 processMode)
+bool PluginInstance::setup (double sampleRate, int32 maxBlock, int32 sampleSize, std::string& error, int32 processMode)
 {
 	SpeakerArrangement stereoIn = SpeakerArr::kStereo;
 	SpeakerArrangement stereoOut = SpeakerArr::kStereo;
@@ -152,8 +150,8 @@ void PluginInstance::stop ()
 }
 
 template <typename Sample>
-tresult PluginInstance::processBlock (Sample* const* in, Sample* const* out, int32 numSamples,
-                                      int32 sampleSize, IParameterChanges* changes)
+tresult PluginInstance::processBlock (Sample* const* in, Sample* const* out, int32 numSamples, int32 sampleSize,
+                                      IParameterChanges* changes)
 {
 	for (int c = 0; c < 2; ++c)
 	{
@@ -183,14 +181,12 @@ tresult PluginInstance::processBlock (Sample* const* in, Sample* const* out, int
 	return result;
 }
 
-tresult PluginInstance::process (float* const* in, float* const* out, int32 numSamples,
-                                 IParameterChanges* changes)
+tresult PluginInstance::process (float* const* in, float* const* out, int32 numSamples, IParameterChanges* changes)
 {
 	return processBlock (in, out, numSamples, kSample32, changes);
 }
 
-tresult PluginInstance::process (double* const* in, double* const* out, int32 numSamples,
-                                 IParameterChanges* changes)
+tresult PluginInstance::process (double* const* in, double* const* out, int32 numSamples, IParameterChanges* changes)
 {
 	return processBlock (in, out, numSamples, kSample64, changes);
 }
@@ -206,15 +202,13 @@ bool PluginInstance::saveState (std::vector<char>& bytes) const
 
 tresult PluginInstance::restoreProcessorState (const std::vector<char>& bytes) const
 {
-	auto stream = owned (new MemoryStream (const_cast<char*> (bytes.data ()),
-	                                       static_cast<TSize> (bytes.size ())));
+	auto stream = owned (new MemoryStream (const_cast<char*> (bytes.data ()), static_cast<TSize> (bytes.size ())));
 	return processorComponent->setState (stream);
 }
 
 tresult PluginInstance::restoreControllerState (const std::vector<char>& bytes) const
 {
-	auto stream = owned (new MemoryStream (const_cast<char*> (bytes.data ()),
-	                                       static_cast<TSize> (bytes.size ())));
+	auto stream = owned (new MemoryStream (const_cast<char*> (bytes.data ()), static_cast<TSize> (bytes.size ())));
 	return editController->setComponentState (stream);
 }
 
@@ -227,8 +221,8 @@ std::vector<ParameterDescription> PluginInstance::parameters () const
 		ParameterInfo info {};
 		if (editController->getParameterInfo (i, info) != kResultOk)
 			continue;
-		list.push_back ({info.id, toUtf8 (info.title), toUtf8 (info.units), info.stepCount,
-		                 info.defaultNormalizedValue, info.flags});
+		list.push_back ({info.id, toUtf8 (info.title), toUtf8 (info.units), info.stepCount, info.defaultNormalizedValue,
+		                 info.flags});
 	}
 	return list;
 }

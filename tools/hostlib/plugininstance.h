@@ -39,8 +39,7 @@ class PluginInstance
 public:
 	// Creates and initialises the module's first audio effect and its controller. nullptr on
 	// failure, with the reason in error.
-	static std::unique_ptr<PluginInstance> create (std::shared_ptr<HostModule> module,
-	                                               std::string& error);
+	static std::unique_ptr<PluginInstance> create (std::shared_ptr<HostModule> module, std::string& error);
 	~PluginInstance ();
 
 	PluginInstance (const PluginInstance&) = delete;
@@ -52,8 +51,8 @@ public:
 	HostModule& module () const { return *hostModule; }
 
 	// Stereo in and out, then the processing setup; false with the reason when refused.
-	bool setup (double sampleRate, Steinberg::int32 maxBlock, Steinberg::int32 sampleSize,
-	            std::string& error, Steinberg::int32 processMode = Steinberg::Vst::kRealtime);
+	bool setup (double sampleRate, Steinberg::int32 maxBlock, Steinberg::int32 sampleSize, std::string& error,
+	            Steinberg::int32 processMode = Steinberg::Vst::kRealtime);
 	// setActive plus setProcessing, in the host's order.
 	void start ();
 	void stop ();
@@ -79,9 +78,8 @@ private:
 	PluginInstance () = default;
 	bool build (std::string& error);
 	template <typename Sample>
-	Steinberg::tresult processBlock (Sample* const* in, Sample* const* out,
-	                                 Steinberg::int32 numSamples, Steinberg::int32 sampleSize,
-	                                 Steinberg::Vst::IParameterChanges* changes);
+	Steinberg::tresult processBlock (Sample* const* in, Sample* const* out, Steinberg::int32 numSamples,
+	                                 Steinberg::int32 sampleSize, Steinberg::Vst::IParameterChanges* changes);
 
 	std::shared_ptr<HostModule> hostModule;
 	// The SDK's host context counts no references: it is owned here and outlives both components.

@@ -28,8 +28,14 @@ void append (std::string& out, char32_t cp)
 	}
 }
 
-bool isHigh (char16_t u) { return u >= 0xD800 && u < 0xDC00; }
-bool isLow (char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+bool isHigh (char16_t u)
+{
+	return u >= 0xD800 && u < 0xDC00;
+}
+bool isLow (char16_t u)
+{
+	return u >= 0xDC00 && u < 0xE000;
+}
 
 } // namespace
 

@@ -42,19 +42,18 @@ std::vector<ClassEntry> classEntries (const HostModule& module)
 		{
 			PClassInfoW entry;
 			if (factory3->getClassInfoUnicode (i, &entry) == kResultOk)
-				entries.push_back ({classIdText (entry.cid), field (entry.category),
-				                    toUtf8 (entry.name, PClassInfo::kNameSize),
-				                    toUtf8 (entry.vendor, PClassInfoW::kVendorSize),
-				                    toUtf8 (entry.version, PClassInfoW::kVersionSize),
-				                    toUtf8 (entry.sdkVersion, PClassInfoW::kVersionSize),
-				                    field (entry.subCategories), entry.classFlags, entry.cardinality});
+				entries.push_back (
+				    {classIdText (entry.cid), field (entry.category), toUtf8 (entry.name, PClassInfo::kNameSize),
+				     toUtf8 (entry.vendor, PClassInfoW::kVendorSize), toUtf8 (entry.version, PClassInfoW::kVersionSize),
+				     toUtf8 (entry.sdkVersion, PClassInfoW::kVersionSize), field (entry.subCategories),
+				     entry.classFlags, entry.cardinality});
 		}
 		return entries;
 	}
 	for (const PClassInfo2& entry : module.classes ())
-		entries.push_back ({classIdText (entry.cid), field (entry.category), field (entry.name),
-		                    field (entry.vendor), field (entry.version), field (entry.sdkVersion),
-		                    field (entry.subCategories), entry.classFlags, entry.cardinality});
+		entries.push_back ({classIdText (entry.cid), field (entry.category), field (entry.name), field (entry.vendor),
+		                    field (entry.version), field (entry.sdkVersion), field (entry.subCategories),
+		                    entry.classFlags, entry.cardinality});
 	return entries;
 }
 
@@ -156,8 +155,7 @@ std::vector<SnapshotImage> findSnapshots (const std::string& resourcesFolder, co
 	return images;
 }
 
-std::string moduleInfoJson (const HostModule& module, const std::string& moduleName,
-                            const std::string& resourcesFolder)
+std::string moduleInfoJson (const HostModule& module, const std::string& moduleName, const std::string& resourcesFolder)
 {
 	const auto classes = classEntries (module);
 	JsonWriter json;

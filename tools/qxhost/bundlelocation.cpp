@@ -16,7 +16,8 @@ namespace QXHost {
 namespace {
 bool exists (const std::string& path)
 {
-	struct stat st {};
+	struct stat st
+	{};
 	return !path.empty () && ::stat (path.c_str (), &st) == 0;
 }
 } // namespace

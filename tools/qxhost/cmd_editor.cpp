@@ -204,7 +204,8 @@ int runEditor (const std::vector<std::string>& argv)
 			error = "the editor's window could not be embedded: " + session->window ().embedder ()->error ();
 		else if (session)
 		{
-			const bool automatic = !options.clicks.empty () || !options.screenshot.empty () || !options.printed.empty ();
+			const bool automatic =
+			    !options.clicks.empty () || !options.screenshot.empty () || !options.printed.empty ();
 			if (automatic)
 				drive (*session, options, *plugin, error);
 			else

@@ -29,8 +29,8 @@ std::string hexWord (uint32 word)
 std::string classId (const TUID cid)
 {
 	const FUID id = FUID::fromTUID (cid);
-	return hexWord (id.getLong1 ()) + " " + hexWord (id.getLong2 ()) + " " + hexWord (id.getLong3 ()) +
-	       " " + hexWord (id.getLong4 ());
+	return hexWord (id.getLong1 ()) + " " + hexWord (id.getLong2 ()) + " " + hexWord (id.getLong3 ()) + " " +
+	       hexWord (id.getLong4 ());
 }
 
 std::string quoted (const char* text)
@@ -61,8 +61,9 @@ void printFactory (const HostModule& module)
 		line ("  ", "category", quoted (entry.category));
 		line ("  ", "subcategories", quoted (entry.subCategories));
 		line ("  ", "class flags", std::to_string (entry.classFlags));
-		line ("  ", "cardinality", std::to_string (entry.cardinality) +
-		                               (entry.cardinality == PClassInfo::kManyInstances ? " (many instances)" : ""));
+		line ("  ", "cardinality",
+		      std::to_string (entry.cardinality) +
+		          (entry.cardinality == PClassInfo::kManyInstances ? " (many instances)" : ""));
 		line ("  ", "vendor", quoted (entry.vendor));
 		line ("  ", "version", quoted (entry.version));
 		line ("  ", "sdk version", quoted (entry.sdkVersion));
@@ -101,9 +102,8 @@ void printParameters (const PluginInstance& plugin)
 	for (const ParameterDescription& p : parameters)
 	{
 		const std::string text = plugin.displayText (p.id, p.defaultNormalised);
-		std::printf ("  %4u  %-12s %10s  %-5s %5d  %s%s\n", p.id, p.title.c_str (), text.c_str (),
-		             p.units.c_str (), p.stepCount,
-		             p.flags & ParameterInfo::kCanAutomate ? "automatable" : "",
+		std::printf ("  %4u  %-12s %10s  %-5s %5d  %s%s\n", p.id, p.title.c_str (), text.c_str (), p.units.c_str (),
+		             p.stepCount, p.flags & ParameterInfo::kCanAutomate ? "automatable" : "",
 		             p.flags & ParameterInfo::kIsBypass ? ", bypass" : "");
 	}
 }

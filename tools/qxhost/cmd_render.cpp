@@ -64,10 +64,11 @@ bool parseOptions (const Arguments& args, RenderOptions& options, std::string& e
 		options.block = static_cast<int32> (value);
 	}
 
-	const std::string format =
-	    args.value ("format").value_or (options.sampleSize == kSample64 ? "double" : "float");
-	const std::pair<const char*, int> formats[] = {{"float", SF_FORMAT_FLOAT}, {"double", SF_FORMAT_DOUBLE},
-	                                              {"pcm16", SF_FORMAT_PCM_16}, {"pcm24", SF_FORMAT_PCM_24}};
+	const std::string format = args.value ("format").value_or (options.sampleSize == kSample64 ? "double" : "float");
+	const std::pair<const char*, int> formats[] = {{"float", SF_FORMAT_FLOAT},
+	                                               {"double", SF_FORMAT_DOUBLE},
+	                                               {"pcm16", SF_FORMAT_PCM_16},
+	                                               {"pcm24", SF_FORMAT_PCM_24}};
 	for (const auto& [name, subtype] : formats)
 		if (format == name)
 			options.outputSubtype = subtype;
@@ -105,7 +106,8 @@ class Progress
 {
 public:
 	Progress (long long frames, int sampleRate)
-	: total (frames), shown (frames > 10LL * sampleRate && ::isatty (STDERR_FILENO)) {}
+	: total (frames), shown (frames > 10LL * sampleRate && ::isatty (STDERR_FILENO))
+	{}
 	void update (long long done)
 	{
 		if (!shown)
@@ -217,9 +219,8 @@ int runRender (const std::vector<std::string>& argv)
 
 	plugin->start ();
 	applySettings (*plugin, settings);
-	const bool written = options.sampleSize == kSample64
-	                         ? renderFrames<double> (*plugin, *in, *out, options.block)
-	                         : renderFrames<float> (*plugin, *in, *out, options.block);
+	const bool written = options.sampleSize == kSample64 ? renderFrames<double> (*plugin, *in, *out, options.block)
+	                                                     : renderFrames<float> (*plugin, *in, *out, options.block);
 	plugin->stop ();
 	if (!written)
 	{
@@ -233,8 +234,8 @@ int runRender (const std::vector<std::string>& argv)
 				std::cout << "  " << p.title << " " << plugin->displayText (p.id, setting.normalised)
 				          << (p.units.empty () ? "" : " ") << p.units << "\n";
 	std::cout << "rendered " << in->frames () << " frames at " << in->sampleRate () << " Hz ("
-	          << (options.sampleSize == kSample64 ? 64 : 32) << "-bit, blocks of " << options.block
-	          << ") into " << options.output << "\n";
+	          << (options.sampleSize == kSample64 ? 64 : 32) << "-bit, blocks of " << options.block << ") into "
+	          << options.output << "\n";
 	return kExitOk;
 }
 

@@ -32,19 +32,18 @@ int runTone (const std::vector<std::string>& argv)
 	Arguments args (argv, {"seconds", "rate", "kind", "channels"}, {});
 	double seconds = 0, rate = 0, channelCount = 0;
 	const std::string kind = args.value ("kind").value_or ("sweep");
-	if (!args.error ().empty () || args.positional ().size () != 1 ||
-	    !readPositive (args, "seconds", 5., seconds) || !readPositive (args, "rate", 48000., rate) ||
-	    !readPositive (args, "channels", 2., channelCount) || channelCount > 8 ||
-	    channelCount != std::floor (channelCount) ||
-	    rate > 768000 || seconds > 3600 || (kind != "sweep" && kind != "noise"))
+	if (!args.error ().empty () || args.positional ().size () != 1 || !readPositive (args, "seconds", 5., seconds) ||
+	    !readPositive (args, "rate", 48000., rate) || !readPositive (args, "channels", 2., channelCount) ||
+	    channelCount > 8 || channelCount != std::floor (channelCount) || rate > 768000 || seconds > 3600 ||
+	    (kind != "sweep" && kind != "noise"))
 	{
 		std::cerr << "qxhost tone: bad arguments\nusage: qxhost tone " << toneCommand.usage << "\n";
 		return kExitUsage;
 	}
 	std::string error;
 	const int channels = static_cast<int> (channelCount);
-	auto out = SoundFile::openWrite (args.positional ().front (), static_cast<int> (rate), channels,
-	                                 SF_FORMAT_FLOAT, error);
+	auto out =
+	    SoundFile::openWrite (args.positional ().front (), static_cast<int> (rate), channels, SF_FORMAT_FLOAT, error);
 	if (!out)
 	{
 		std::cerr << "qxhost tone: " << error << "\n";
@@ -71,8 +70,8 @@ int runTone (const std::vector<std::string>& argv)
 		std::cerr << "qxhost tone: writing failed: " << out->lastError () << "\n";
 		return kExitFailure;
 	}
-	std::cout << "wrote " << seconds << " s of " << kind << " at " << rate << " Hz into "
-	          << args.positional ().front () << "\n";
+	std::cout << "wrote " << seconds << " s of " << kind << " at " << rate << " Hz into " << args.positional ().front ()
+	          << "\n";
 	return kExitOk;
 }
 

@@ -11,10 +11,10 @@ namespace QXHost {
 enum ExitCode
 {
 	kExitOk = 0,
-	kExitFailure = 1,    // the plug-in misbehaved, or writing the output failed
-	kExitUsage = 2,      // bad command line or bad setting
-	kExitFile = 3,       // missing, unreadable or unsuitable audio file
-	kExitBundle = 4,     // the bundle does not load
+	kExitFailure = 1, // the plug-in misbehaved, or writing the output failed
+	kExitUsage = 2,   // bad command line or bad setting
+	kExitFile = 3,    // missing, unreadable or unsuitable audio file
+	kExitBundle = 4,  // the bundle does not load
 };
 
 struct Command

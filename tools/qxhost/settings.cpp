@@ -34,8 +34,8 @@ bool endsWithDb (const std::string& text)
 	       std::tolower (static_cast<unsigned char> (text.back ())) == 'b';
 }
 
-bool toNormalized (const std::string& what, const std::string& given, ParamID id,
-                   const PluginInstance& plugin, ParamValue& normalised, std::string& error)
+bool toNormalized (const std::string& what, const std::string& given, ParamID id, const PluginInstance& plugin,
+                   ParamValue& normalised, std::string& error)
 {
 	const std::string text = trimmed (given);
 	if (endsWithDb (text))
@@ -69,8 +69,8 @@ bool toNormalized (const std::string& what, const std::string& given, ParamID id
 
 } // namespace
 
-bool readSettings (const Arguments& args, const PluginInstance& plugin,
-                   std::vector<ParameterSetting>& settings, std::string& error)
+bool readSettings (const Arguments& args, const PluginInstance& plugin, std::vector<ParameterSetting>& settings,
+                   std::string& error)
 {
 	for (const std::string& band : args.all ("band"))
 	{

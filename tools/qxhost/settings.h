@@ -23,7 +23,7 @@ constexpr ParamID kLastBandId = 31;
 constexpr ParamID kBypassId = 32;
 
 // False with the reason in error for a malformed or out-of-range setting.
-bool readSettings (const Arguments& args, const PluginInstance& plugin,
-                   std::vector<ParameterSetting>& settings, std::string& error);
+bool readSettings (const Arguments& args, const PluginInstance& plugin, std::vector<ParameterSetting>& settings,
+                   std::string& error);
 
 } // namespace QXHost

@@ -14,8 +14,8 @@ std::unique_ptr<SoundFile> SoundFile::openRead (const std::string& path, std::st
 	return sound;
 }
 
-std::unique_ptr<SoundFile> SoundFile::openWrite (const std::string& path, int sampleRate, int channels,
-                                                 int subtype, std::string& error)
+std::unique_ptr<SoundFile> SoundFile::openWrite (const std::string& path, int sampleRate, int channels, int subtype,
+                                                 std::string& error)
 {
 	std::unique_ptr<SoundFile> sound (new SoundFile);
 	sound->info.samplerate = sampleRate;

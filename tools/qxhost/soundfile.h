@@ -14,8 +14,8 @@ public:
 	// nullptr with the reason in error when the file cannot be opened or is no sound file.
 	static std::unique_ptr<SoundFile> openRead (const std::string& path, std::string& error);
 	// subtype is a libsndfile SF_FORMAT_* subtype (SF_FORMAT_FLOAT, SF_FORMAT_PCM_16, ...).
-	static std::unique_ptr<SoundFile> openWrite (const std::string& path, int sampleRate, int channels,
-	                                             int subtype, std::string& error);
+	static std::unique_ptr<SoundFile> openWrite (const std::string& path, int sampleRate, int channels, int subtype,
+	                                             std::string& error);
 	~SoundFile ();
 
 	SoundFile (const SoundFile&) = delete;

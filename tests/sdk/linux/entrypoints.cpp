@@ -3,7 +3,8 @@
 extern "C" bool ModuleEntry (void*);
 extern "C" bool ModuleExit ();
 
-void QXTest::loadLibrary (void*) {}
+void QXTest::loadLibrary (void*)
+{}
 
 bool QXTest::moduleEntry (void* handle)
 {

@@ -28,7 +28,10 @@ double magnitude (const QXBiquadCoefficients& c, double hz, double rate)
 	return std::abs ((c.b0 + c.b1 * z1 + c.b2 * z2) / (1. + c.a1 * z1 + c.a2 * z2));
 }
 
-double db (double linear) { return 20. * std::log10 (linear); }
+double db (double linear)
+{
+	return 20. * std::log10 (linear);
+}
 
 // Frequency between lo and hi where the magnitude crosses `level` (monotonic there).
 double crossing (const QXBiquadCoefficients& c, double rate, double lo, double hi, double level)
@@ -59,8 +62,7 @@ struct DesignCase
 };
 
 class BandDesign : public ::testing::TestWithParam<DesignCase>
-{
-};
+{};
 
 TEST_P (BandDesign, MeetsPeakNyquistAndBandwidthProperties)
 {

@@ -24,8 +24,12 @@ using Steinberg::Vst::QXKernel;
 		const double* x;
 		const double* y;
 		size_t count;
-	} arrays[] = {{"b0", a.b0, b.b0, 62},         {"b1", a.b1, b.b1, 62}, {"b2", a.b2, b.b2, 62},
-	              {"a1", a.a1, b.a1, 62},         {"a2", a.a2, b.a2, 62}, {"bandGainDb", a.bandGainDb, b.bandGainDb, 31},
+	} arrays[] = {{"b0", a.b0, b.b0, 62},
+	              {"b1", a.b1, b.b1, 62},
+	              {"b2", a.b2, b.b2, 62},
+	              {"a1", a.a1, b.a1, 62},
+	              {"a2", a.a2, b.a2, 62},
+	              {"bandGainDb", a.bandGainDb, b.bandGainDb, 31},
 	              {"levelGain", &a.levelGain, &b.levelGain, 1}};
 	for (const auto& array : arrays)
 		if (std::memcmp (array.x, array.y, array.count * sizeof (double)) != 0)
@@ -73,7 +77,9 @@ TEST (EngineDesignCache, AnySequenceOfChangesGivesThePlainDesignBitForBit)
 					if (rng () % 2)
 						value = bandValue (rng);
 				break;
-			case 1: s.level = rng () % 4 ? std::uniform_real_distribution<double> (0., 1.) (rng) : bandValue (rng); break;
+			case 1:
+				s.level = rng () % 4 ? std::uniform_real_distribution<double> (0., 1.) (rng) : bandValue (rng);
+				break;
 			case 2: // back to an earlier value: the band's last design fits again
 				s.bands[band] = previous[band];
 				break;

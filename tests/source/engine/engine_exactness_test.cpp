@@ -95,8 +95,7 @@ void runRandomSession (double rate, unsigned seed, bool inPlace)
 }
 
 class EngineExactness : public ::testing::TestWithParam<double>
-{
-};
+{};
 
 TEST_P (EngineExactness, Matches32BitTranscription)
 {

@@ -10,10 +10,10 @@
 
 namespace {
 
+using QXTest::EngineTwin;
 using Steinberg::Vst::PlugSettings;
 using Steinberg::Vst::QXEqualiser;
 using Steinberg::Vst::QXKernel;
-using QXTest::EngineTwin;
 
 constexpr double kInf = std::numeric_limits<double>::infinity ();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN ();
@@ -28,8 +28,7 @@ PlugSettings eightBands ()
 }
 
 class NonFiniteInput : public ::testing::TestWithParam<QXKernel>
-{
-};
+{};
 
 TEST_P (NonFiniteInput, PoisonsOnlyItsOwnBlockAndChannel)
 {
@@ -55,8 +54,7 @@ TEST_P (NonFiniteInput, PoisonsOnlyItsOwnBlockAndChannel)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P (Kernels, NonFiniteInput,
-                          ::testing::Values (QXKernel::Plain, Steinberg::Vst::qxBestKernel ()),
+INSTANTIATE_TEST_SUITE_P (Kernels, NonFiniteInput, ::testing::Values (QXKernel::Plain, Steinberg::Vst::qxBestKernel ()),
                           [] (const ::testing::TestParamInfo<QXKernel>& param) {
 	                          return std::string (Steinberg::Vst::qxKernelName (param.param));
                           });
@@ -81,8 +79,8 @@ TEST (OutOfRangeValues, AreLimitedToTheRangeAndNaNCountsAsTheDefault)
 		double levelGain; // when the value is the level
 		double bandDb;    // when the value is a band's
 	} cases[] = {
-	    {2., std::pow (10., 0.6), 12.},       {1e300, std::pow (10., 0.6), 12.}, {kInf, std::pow (10., 0.6), 12.},
-	    {-1., std::pow (10., -1.8), -12.},    {-kInf, std::pow (10., -1.8), -12.}, {kNaN, 1., 0.},
+	    {2., std::pow (10., 0.6), 12.},    {1e300, std::pow (10., 0.6), 12.},   {kInf, std::pow (10., 0.6), 12.},
+	    {-1., std::pow (10., -1.8), -12.}, {-kInf, std::pow (10., -1.8), -12.}, {kNaN, 1., 0.},
 	    {0.25, std::pow (10., -1.2), -6.},
 	};
 	for (const auto& c : cases)

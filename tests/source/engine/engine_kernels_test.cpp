@@ -12,9 +12,9 @@
 
 namespace {
 
+using QXTest::EngineTwin;
 using Steinberg::Vst::PlugSettings;
 using Steinberg::Vst::QXKernel;
-using QXTest::EngineTwin;
 
 enum class Pattern
 {
@@ -71,8 +71,7 @@ protected:
 	{
 		// Odd sizes, one longer than the announced maximum (1024), in place every other block.
 		const int blockSizes[] = {1, 3, 5, 7, 17, 1023, 1500, 2, 64};
-		const Pattern patterns[] = {Pattern::None, Pattern::One, Pattern::Every, Pattern::Random,
-		                            Pattern::Alternating};
+		const Pattern patterns[] = {Pattern::None, Pattern::One, Pattern::Every, Pattern::Random, Pattern::Alternating};
 		unsigned seed = 1;
 		for (double rate : {22050., 32000., 44100., 48000., 96000., 192000.})
 		{
@@ -124,10 +123,22 @@ protected:
 	}
 };
 
-TEST_P (KernelExactness, EveryBandPatternAtEveryRate32Bit) { everyPatternAtEveryRate<float> (); }
-TEST_P (KernelExactness, EveryBandPatternAtEveryRate64Bit) { everyPatternAtEveryRate<double> (); }
-TEST_P (KernelExactness, EveryNumberOfActiveBands32Bit) { everyNumberOfActiveBands<float> (); }
-TEST_P (KernelExactness, EveryNumberOfActiveBands64Bit) { everyNumberOfActiveBands<double> (); }
+TEST_P (KernelExactness, EveryBandPatternAtEveryRate32Bit)
+{
+	everyPatternAtEveryRate<float> ();
+}
+TEST_P (KernelExactness, EveryBandPatternAtEveryRate64Bit)
+{
+	everyPatternAtEveryRate<double> ();
+}
+TEST_P (KernelExactness, EveryNumberOfActiveBands32Bit)
+{
+	everyNumberOfActiveBands<float> ();
+}
+TEST_P (KernelExactness, EveryNumberOfActiveBands64Bit)
+{
+	everyNumberOfActiveBands<double> ();
+}
 
 INSTANTIATE_TEST_SUITE_P (Kernels, KernelExactness,
                           ::testing::Values (QXKernel::Plain, QXKernel::Portable, QXKernel::Sse2, QXKernel::Avx2,

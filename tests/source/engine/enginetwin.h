@@ -16,7 +16,10 @@
 namespace Steinberg {
 namespace Vst {
 // Kernel names in test output.
-inline void PrintTo (QXKernel kernel, std::ostream* os) { *os << qxKernelName (kernel); }
+inline void PrintTo (QXKernel kernel, std::ostream* os)
+{
+	*os << qxKernelName (kernel);
+}
 } // namespace Vst
 } // namespace Steinberg
 
@@ -60,8 +63,7 @@ public:
 	}
 
 	template <typename Sample>
-	::testing::AssertionResult blockOf (const std::vector<double>& left, const std::vector<double>& right,
-	                                    bool inPlace)
+	::testing::AssertionResult blockOf (const std::vector<double>& left, const std::vector<double>& right, bool inPlace)
 	{
 		const int count = static_cast<int> (left.size ());
 		std::vector<Sample> l (count), r (count), outL (count), outR (count), refL (count), refR (count);

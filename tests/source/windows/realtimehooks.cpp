@@ -34,128 +34,131 @@ void setAudioThread (bool on)
 	::TlsSetValue (slot.load (), on ? reinterpret_cast<void*> (1) : nullptr);
 }
 
-bool countsLocks () { return true; }
+bool countsLocks ()
+{
+	return true;
+}
 
 } // namespace QXRealtime
 
-extern "C" {
-
-void* __real_malloc (size_t);
-void* __real_calloc (size_t, size_t);
-void* __real_realloc (void*, size_t);
-void __real_free (void*);
-
-void* __wrap_malloc (size_t size)
+extern "C"
 {
-	QXRealtime::countAllocation ();
-	return __real_malloc (size);
-}
+	void* __real_malloc (size_t);
+	void* __real_calloc (size_t, size_t);
+	void* __real_realloc (void*, size_t);
+	void __real_free (void*);
 
-void* __wrap_calloc (size_t count, size_t size)
-{
-	QXRealtime::countAllocation ();
-	return __real_calloc (count, size);
-}
+	void* __wrap_malloc (size_t size)
+	{
+		QXRealtime::countAllocation ();
+		return __real_malloc (size);
+	}
 
-void* __wrap_realloc (void* pointer, size_t size)
-{
-	QXRealtime::countAllocation ();
-	return __real_realloc (pointer, size);
-}
+	void* __wrap_calloc (size_t count, size_t size)
+	{
+		QXRealtime::countAllocation ();
+		return __real_calloc (count, size);
+	}
 
-void __wrap_free (void* pointer)
-{
-	QXRealtime::countFree (pointer);
-	__real_free (pointer);
-}
+	void* __wrap_realloc (void* pointer, size_t size)
+	{
+		QXRealtime::countAllocation ();
+		return __real_realloc (pointer, size);
+	}
 
-int __real_pthread_mutex_lock (pthread_mutex_t*);
-int __real_pthread_mutex_trylock (pthread_mutex_t*);
-int __real_pthread_rwlock_rdlock (pthread_rwlock_t*);
-int __real_pthread_rwlock_wrlock (pthread_rwlock_t*);
-int __real_pthread_spin_lock (pthread_spinlock_t*);
+	void __wrap_free (void* pointer)
+	{
+		QXRealtime::countFree (pointer);
+		__real_free (pointer);
+	}
 
-int __wrap_pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-	QXRealtime::countLock ();
-	return __real_pthread_mutex_lock (mutex);
-}
+	int __real_pthread_mutex_lock (pthread_mutex_t*);
+	int __real_pthread_mutex_trylock (pthread_mutex_t*);
+	int __real_pthread_rwlock_rdlock (pthread_rwlock_t*);
+	int __real_pthread_rwlock_wrlock (pthread_rwlock_t*);
+	int __real_pthread_spin_lock (pthread_spinlock_t*);
 
-int __wrap_pthread_mutex_trylock (pthread_mutex_t* mutex)
-{
-	QXRealtime::countLock ();
-	return __real_pthread_mutex_trylock (mutex);
-}
+	int __wrap_pthread_mutex_lock (pthread_mutex_t* mutex)
+	{
+		QXRealtime::countLock ();
+		return __real_pthread_mutex_lock (mutex);
+	}
 
-int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* lock)
-{
-	QXRealtime::countLock ();
-	return __real_pthread_rwlock_rdlock (lock);
-}
+	int __wrap_pthread_mutex_trylock (pthread_mutex_t* mutex)
+	{
+		QXRealtime::countLock ();
+		return __real_pthread_mutex_trylock (mutex);
+	}
 
-int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* lock)
-{
-	QXRealtime::countLock ();
-	return __real_pthread_rwlock_wrlock (lock);
-}
+	int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+	{
+		QXRealtime::countLock ();
+		return __real_pthread_rwlock_rdlock (lock);
+	}
 
-int __wrap_pthread_spin_lock (pthread_spinlock_t* lock)
-{
-	QXRealtime::countLock ();
-	return __real_pthread_spin_lock (lock);
-}
+	int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+	{
+		QXRealtime::countLock ();
+		return __real_pthread_rwlock_wrlock (lock);
+	}
 
-// Slim reader/writer locks, which the Windows headers declare as plain functions.
-void WINAPI __real_AcquireSRWLockExclusive (PSRWLOCK);
-void WINAPI __real_AcquireSRWLockShared (PSRWLOCK);
+	int __wrap_pthread_spin_lock (pthread_spinlock_t* lock)
+	{
+		QXRealtime::countLock ();
+		return __real_pthread_spin_lock (lock);
+	}
 
-void WINAPI __wrap_AcquireSRWLockExclusive (PSRWLOCK lock)
-{
-	QXRealtime::countLock ();
-	__real_AcquireSRWLockExclusive (lock);
-}
+	// Slim reader/writer locks, which the Windows headers declare as plain functions.
+	void WINAPI __real_AcquireSRWLockExclusive (PSRWLOCK);
+	void WINAPI __real_AcquireSRWLockShared (PSRWLOCK);
 
-void WINAPI __wrap_AcquireSRWLockShared (PSRWLOCK lock)
-{
-	QXRealtime::countLock ();
-	__real_AcquireSRWLockShared (lock);
-}
+	void WINAPI __wrap_AcquireSRWLockExclusive (PSRWLOCK lock)
+	{
+		QXRealtime::countLock ();
+		__real_AcquireSRWLockExclusive (lock);
+	}
 
-// The aligned allocation functions (aligned operator new and delete end in them) and critical
-// sections, which the headers declare as imported: the import-table pointers are wrapped by
-// pointers to counting functions.
-extern void* (__cdecl* __real___imp__aligned_malloc) (size_t, size_t);
-extern void (__cdecl* __real___imp__aligned_free) (void*);
-extern void (WINAPI* __real___imp_EnterCriticalSection) (LPCRITICAL_SECTION);
-extern BOOL (WINAPI* __real___imp_TryEnterCriticalSection) (LPCRITICAL_SECTION);
+	void WINAPI __wrap_AcquireSRWLockShared (PSRWLOCK lock)
+	{
+		QXRealtime::countLock ();
+		__real_AcquireSRWLockShared (lock);
+	}
 
-static void* __cdecl countedAlignedMalloc (size_t size, size_t alignment)
-{
-	QXRealtime::countAllocation ();
-	return __real___imp__aligned_malloc (size, alignment);
-}
+	// The aligned allocation functions (aligned operator new and delete end in them) and critical
+	// sections, which the headers declare as imported: the import-table pointers are wrapped by
+	// pointers to counting functions.
+	extern void*(__cdecl* __real___imp__aligned_malloc) (size_t, size_t);
+	extern void (__cdecl* __real___imp__aligned_free) (void*);
+	extern void (WINAPI* __real___imp_EnterCriticalSection) (LPCRITICAL_SECTION);
+	extern BOOL (WINAPI* __real___imp_TryEnterCriticalSection) (LPCRITICAL_SECTION);
 
-static void __cdecl countedAlignedFree (void* pointer)
-{
-	QXRealtime::countFree (pointer);
-	__real___imp__aligned_free (pointer);
-}
+	static void* __cdecl countedAlignedMalloc (size_t size, size_t alignment)
+	{
+		QXRealtime::countAllocation ();
+		return __real___imp__aligned_malloc (size, alignment);
+	}
 
-static void WINAPI countedEnterCriticalSection (LPCRITICAL_SECTION section)
-{
-	QXRealtime::countLock ();
-	__real___imp_EnterCriticalSection (section);
-}
+	static void __cdecl countedAlignedFree (void* pointer)
+	{
+		QXRealtime::countFree (pointer);
+		__real___imp__aligned_free (pointer);
+	}
 
-static BOOL WINAPI countedTryEnterCriticalSection (LPCRITICAL_SECTION section)
-{
-	QXRealtime::countLock ();
-	return __real___imp_TryEnterCriticalSection (section);
-}
+	static void WINAPI countedEnterCriticalSection (LPCRITICAL_SECTION section)
+	{
+		QXRealtime::countLock ();
+		__real___imp_EnterCriticalSection (section);
+	}
 
-void* (__cdecl* __wrap___imp__aligned_malloc) (size_t, size_t) = countedAlignedMalloc;
-void (__cdecl* __wrap___imp__aligned_free) (void*) = countedAlignedFree;
-void (WINAPI* __wrap___imp_EnterCriticalSection) (LPCRITICAL_SECTION) = countedEnterCriticalSection;
-BOOL (WINAPI* __wrap___imp_TryEnterCriticalSection) (LPCRITICAL_SECTION) = countedTryEnterCriticalSection;
+	static BOOL WINAPI countedTryEnterCriticalSection (LPCRITICAL_SECTION section)
+	{
+		QXRealtime::countLock ();
+		return __real___imp_TryEnterCriticalSection (section);
+	}
+
+	void*(__cdecl* __wrap___imp__aligned_malloc) (size_t, size_t) = countedAlignedMalloc;
+	void (__cdecl* __wrap___imp__aligned_free) (void*) = countedAlignedFree;
+	void (WINAPI* __wrap___imp_EnterCriticalSection) (LPCRITICAL_SECTION) = countedEnterCriticalSection;
+	BOOL (WINAPI* __wrap___imp_TryEnterCriticalSection) (LPCRITICAL_SECTION) = countedTryEnterCriticalSection;
 
 } // extern "C"

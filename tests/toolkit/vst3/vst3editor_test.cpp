@@ -226,8 +226,7 @@ struct BrokenDescription
 };
 
 class EditorDescriptionErrors : public testing::TestWithParam<BrokenDescription>
-{
-};
+{};
 
 TEST_P (EditorDescriptionErrors, MakeAClearErrorAndNoEditor)
 {
@@ -359,7 +358,8 @@ TEST_F (EditorOffscreen, RightClickWithoutAHostMenuDoesNothing)
 {
 	MenuHandler refusing;
 	refusing.offersMenus = false;
-	for (IComponentHandler* host : {static_cast<IComponentHandler*> (&refusing), static_cast<IComponentHandler*> (&handler)})
+	for (IComponentHandler* host :
+	     {static_cast<IComponentHandler*> (&refusing), static_cast<IComponentHandler*> (&handler)})
 	{
 		controller->setComponentHandler (host);
 		open ();
@@ -384,7 +384,8 @@ TEST (EditorDescriptionWarnings, AnAttributeTheLoaderCannotUseLeavesTheEditorWor
 {
 	std::string text = kDescription;
 	const std::string gain = "control-tag=\"Gain\" orientation=\"vertical\"/>";
-	text.replace (text.find (gain), gain.size (), "control-tag=\"Gain\" orientation=\"vertical\" colour=\"red\" zoom-factor=\"x\"/>");
+	text.replace (text.find (gain), gain.size (),
+	              "control-tag=\"Gain\" orientation=\"vertical\" colour=\"red\" zoom-factor=\"x\"/>");
 	const std::string path = writeFile ("qx_editor_warnings.uidesc", text);
 	auto controller = owned (new TestController);
 	controller->initialize (nullptr);

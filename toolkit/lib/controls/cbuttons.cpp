@@ -6,8 +6,7 @@ namespace VSTGUI {
 
 COnOffButton::COnOffButton (const CRect& rect, IControlListener* l, int32_t t, CBitmap* background)
 : CControl (rect, l, t, background), font (getNormalFont ())
-{
-}
+{}
 
 void COnOffButton::setFont (CFontRef f)
 {

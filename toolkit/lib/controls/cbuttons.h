@@ -24,7 +24,11 @@ public:
 	// On when the value is above the middle of the range.
 	bool isOn () const;
 
-	void setTitle (const std::string& t) { title = t; invalid (); }
+	void setTitle (const std::string& t)
+	{
+		title = t;
+		invalid ();
+	}
 	const std::string& getTitle () const { return title; }
 	void setFont (CFontRef f);
 	CFontRef getFont () const { return font; }

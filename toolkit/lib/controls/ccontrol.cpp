@@ -122,8 +122,8 @@ void CControl::onMouseWheelEditing ()
 	if (!wheelEditTimer)
 	{
 		beginEdit ();
-		wheelEditTimer = makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { endMouseWheelEditing (); },
-		                                          kWheelEditEndDelayMs, true);
+		wheelEditTimer =
+		    makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { endMouseWheelEditing (); }, kWheelEditEndDelayMs, true);
 	}
 	else
 	{

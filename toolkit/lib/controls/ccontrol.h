@@ -15,8 +15,7 @@ class CVSTGUITimer;
 class CControl : public CView
 {
 public:
-	CControl (const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
-	          CBitmap* background = nullptr);
+	CControl (const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1, CBitmap* background = nullptr);
 	~CControl () noexcept override;
 
 	//--- value (clamped to min..max; setValue marks the control for redrawing when it changes but

@@ -7,8 +7,7 @@ namespace VSTGUI {
 
 CParamDisplay::CParamDisplay (const CRect& rect, CBitmap* background, int32_t displayStyle)
 : CControl (rect, nullptr, -1, background), font (getNormalFont ()), style (displayStyle)
-{
-}
+{}
 
 void CParamDisplay::setValueToStringFunction (ValueToStringFunction f)
 {
@@ -70,8 +69,7 @@ void CParamDisplay::draw (CDrawContext* context)
 
 CTextLabel::CTextLabel (const CRect& rect, UTF8StringPtr initialText, CBitmap* background, int32_t displayStyle)
 : CParamDisplay (rect, background, displayStyle), text (initialText ? initialText : "")
-{
-}
+{}
 
 void CTextLabel::setText (const std::string& newText)
 {

@@ -12,8 +12,8 @@ namespace VSTGUI {
 //------------------------------------------------------------------------------------------------
 const std::vector<std::string>& getSliderModeStrings ()
 {
-	static const std::vector<std::string> strings {"touch", "relative touch", "free click",
-	                                               "QX free click", "ramp", "use global"};
+	static const std::vector<std::string> strings {"touch",         "relative touch", "free click",
+	                                               "QX free click", "ramp",           "use global"};
 	return strings;
 }
 
@@ -58,7 +58,8 @@ CSliderMode CSliderBase::getGlobalMode ()
 //------------------------------------------------------------------------------------------------
 // CSliderBase
 //------------------------------------------------------------------------------------------------
-CSliderBase::CSliderBase (const CRect& rect, IControlListener* l, int32_t t) : CControl (rect, l, t) {}
+CSliderBase::CSliderBase (const CRect& rect, IControlListener* l, int32_t t) : CControl (rect, l, t)
+{}
 
 CSliderBase::~CSliderBase () noexcept
 {
@@ -198,9 +199,7 @@ CMouseEventResult CSliderBase::onMouseDown (CPoint& where, const CButtonState& b
 	switch (mode)
 	{
 		case CSliderMode::FreeClick: dragReference = getCentringReference (); break;
-		case CSliderMode::QXFreeClick:
-			dragReference = onHandle ? grabReference : getCentringReference ();
-			break;
+		case CSliderMode::QXFreeClick: dragReference = onHandle ? grabReference : getCentringReference (); break;
 		default: dragReference = grabReference; break;
 	}
 
@@ -468,7 +467,9 @@ void CSlider::draw (CDrawContext* context)
 		if (!fill.isEmpty ())
 		{
 			context->setFillColor (valueColor);
-			context->drawRoundRect (fill, std::min (roundRectRadius, isStyleHorizontal () ? fill.getHeight () / 2. : fill.getWidth () / 2.), kDrawFilled);
+			context->drawRoundRect (
+			    fill, std::min (roundRectRadius, isStyleHorizontal () ? fill.getHeight () / 2. : fill.getWidth () / 2.),
+			    kDrawFilled);
 		}
 	}
 	if (drawStyle & kDrawFrame)

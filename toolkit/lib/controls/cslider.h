@@ -137,14 +137,18 @@ public:
 		kDrawHandle = 1 << 5, // a drawn handle when there is no handle bitmap
 	};
 
-	CSlider (const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
-	         CBitmap* handle = nullptr, CBitmap* background = nullptr, int32_t sliderStyle = kHorizontal | kLeft);
+	CSlider (const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1, CBitmap* handle = nullptr,
+	         CBitmap* background = nullptr, int32_t sliderStyle = kHorizontal | kLeft);
 
 	// Handle bitmap (sets the handle size to the bitmap's size).
 	void setHandle (CBitmap* bitmap);
 	CBitmap* getHandle () const { return handleBitmap; }
 
-	void setDrawStyle (int32_t newStyle) { drawStyle = newStyle; invalid (); }
+	void setDrawStyle (int32_t newStyle)
+	{
+		drawStyle = newStyle;
+		invalid ();
+	}
 	int32_t getDrawStyle () const { return drawStyle; }
 	void setFrameWidth (CCoord width) { frameWidth = width; }
 	CCoord getFrameWidth () const { return frameWidth; }

@@ -43,10 +43,7 @@ constexpr char kWakeAtomName[] = "_QX_EDITOR_WAKE";
 class X11ChildWindow final : public IWindow
 {
 public:
-	X11ChildWindow (IWindowClient& windowClient, IEventLoop& eventLoop)
-	: client (windowClient), loop (eventLoop)
-	{
-	}
+	X11ChildWindow (IWindowClient& windowClient, IEventLoop& eventLoop) : client (windowClient), loop (eventLoop) {}
 	~X11ChildWindow () override;
 
 	bool open (uint32_t parent, int width, int height, double contentScale, std::string* error);
@@ -81,7 +78,7 @@ private:
 	xcb_window_t window {0};
 	xcb_visualtype_t* visual {nullptr}; // lives in the connection's setup data
 	uint8_t depth {0};
-	xcb_colormap_t colormap {0};        // only when the parent's visual could not be used
+	xcb_colormap_t colormap {0}; // only when the parent's visual could not be used
 	xcb_atom_t wakeAtom {XCB_ATOM_NONE};
 	xcb_window_t parentWindow {0};
 	XEmbedClient xembed;
@@ -137,8 +134,7 @@ X11ChildWindow::~X11ChildWindow ()
 	}
 }
 
-bool X11ChildWindow::open (uint32_t parent, int width, int height, double contentScale,
-                           std::string* error)
+bool X11ChildWindow::open (uint32_t parent, int width, int height, double contentScale, std::string* error)
 {
 	frameWidth = std::max (width, 1);
 	frameHeight = std::max (height, 1);
@@ -164,11 +160,10 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	if (atom)
 		wakeAtom = atom->atom;
 
-	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
-	                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-	                           XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
-	                           XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
+	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+	                           XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+	                           XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+	                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
 	// No background: the server must not clear what the back buffer is about to cover.
 	uint32_t valueMask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK;
 	uint32_t values[5] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST, eventMask, colormap};
@@ -177,10 +172,8 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 
 	window = xcb_generate_id (connection);
 	auto cookie = xcb_create_window_checked (connection, depth, window, parent, 0, 0,
-	                                         static_cast<uint16_t> (pixelWidth),
-	                                         static_cast<uint16_t> (pixelHeight), 0,
-	                                         XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
-	                                         valueMask, values);
+	                                         static_cast<uint16_t> (pixelWidth), static_cast<uint16_t> (pixelHeight), 0,
+	                                         XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id, valueMask, values);
 	// Sent with the creation, before any round trip: an XEmbed embedder reads the property as soon
 	// as it learns of the new child.
 	xembed.announce (connection, window);
@@ -406,20 +399,13 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 		}
 		case XCB_KEY_PRESS:
 		case XCB_KEY_RELEASE:
-			onKey (reinterpret_cast<const xcb_key_press_event_t&> (event), (event.response_type & 0x7f) == XCB_KEY_PRESS);
+			onKey (reinterpret_cast<const xcb_key_press_event_t&> (event),
+			       (event.response_type & 0x7f) == XCB_KEY_PRESS);
 			break;
-		case XCB_BUTTON_PRESS:
-			onButtonPress (reinterpret_cast<const xcb_button_press_event_t&> (event));
-			break;
-		case XCB_BUTTON_RELEASE:
-			onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event));
-			break;
-		case XCB_LEAVE_NOTIFY:
-			onLeave (reinterpret_cast<const xcb_leave_notify_event_t&> (event));
-			break;
-		case XCB_UNMAP_NOTIFY:
-			cancelGesture ();
-			break;
+		case XCB_BUTTON_PRESS: onButtonPress (reinterpret_cast<const xcb_button_press_event_t&> (event)); break;
+		case XCB_BUTTON_RELEASE: onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event)); break;
+		case XCB_LEAVE_NOTIFY: onLeave (reinterpret_cast<const xcb_leave_notify_event_t&> (event)); break;
+		case XCB_UNMAP_NOTIFY: cancelGesture (); break;
 		case XCB_CONFIGURE_NOTIFY:
 		{
 			const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&> (event);
@@ -433,8 +419,7 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 			}
 			break;
 		}
-		default:
-			break;
+		default: break;
 	}
 }
 
@@ -475,8 +460,7 @@ void X11ChildWindow::onKey (const xcb_key_press_event_t& event, bool press)
 {
 	const uint32_t keysym = keyboard.keysymOf (connection, event.detail, (event.state & XCB_MOD_MASK_SHIFT) != 0);
 	VstKeyCode key;
-	if (keyFromKeysym (keysym, event.state, key) &&
-	    (press ? client.platformKeyDown (key) : client.platformKeyUp (key)))
+	if (keyFromKeysym (keysym, event.state, key) && (press ? client.platformKeyDown (key) : client.platformKeyUp (key)))
 		return;
 	const bool sentByAClient = (event.response_type & 0x80) != 0;
 	if (sentByAClient || xembed.isEmbedded ())
@@ -575,9 +559,8 @@ void X11ChildWindow::blit (const PixelRect& rect)
 
 } // namespace
 
-std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height,
-                                               double contentScale, IWindowClient& client,
-                                               IEventLoop& loop, std::string* error)
+std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height, double contentScale,
+                                               IWindowClient& client, IEventLoop& loop, std::string* error)
 {
 	auto window = std::make_unique<X11ChildWindow> (client, loop);
 	if (!window->open (parentWindow, width, height, contentScale, error))

@@ -89,7 +89,8 @@ uint32_t KeyboardMapping::keysymOf (xcb_connection_t* connection, uint8_t keycod
 		minKeycode = setup->min_keycode;
 		const uint8_t count = static_cast<uint8_t> (setup->max_keycode - setup->min_keycode + 1);
 		std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype (&std::free)> mapping (
-		    xcb_get_keyboard_mapping_reply (connection, xcb_get_keyboard_mapping (connection, minKeycode, count), nullptr),
+		    xcb_get_keyboard_mapping_reply (connection, xcb_get_keyboard_mapping (connection, minKeycode, count),
+		                                    nullptr),
 		    &std::free);
 		if (mapping && mapping->keysyms_per_keycode > 0)
 		{

@@ -9,8 +9,7 @@ namespace VSTGUI {
 namespace Platform {
 namespace X11 {
 
-void sendClientMessage (xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
-                        const uint32_t (&data)[5])
+void sendClientMessage (xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, const uint32_t (&data)[5])
 {
 	xcb_client_message_event_t message {};
 	message.response_type = XCB_CLIENT_MESSAGE;

@@ -24,8 +24,7 @@ enum XEmbedMessage : uint32_t
 
 // Sends a 32-bit client message of the given type to a window (no event mask: only the window's
 // owner gets it). Does not flush.
-void sendClientMessage (xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
-                        const uint32_t (&data)[5]);
+void sendClientMessage (xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, const uint32_t (&data)[5]);
 
 constexpr uint32_t kXEmbedVersion = 0;
 constexpr uint32_t kXEmbedFlagMapped = 1u << 0;

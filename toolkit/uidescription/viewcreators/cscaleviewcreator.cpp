@@ -39,7 +39,8 @@ const ViewCreator& cScaleViewCreator ()
 	            UIAttributes::doubleToString),
 	        A::written ("scale-values", &UIAttributeReader::getDoubleArray, &CScaleView::setLineValues),
 	        A::typed (
-	            "scale-inset", &UIAttributeReader::getPoint, [] (CScaleView* t, const CPoint& p) { t->setInset (p.x, p.y); },
+	            "scale-inset", &UIAttributeReader::getPoint,
+	            [] (CScaleView* t, const CPoint& p) { t->setInset (p.x, p.y); },
 	            [] (CScaleView* t) { return CPoint (t->getInsetTop (), t->getInsetBottom ()); },
 	            UIAttributes::pointToString),
 	        labelSide (),

@@ -7,11 +7,11 @@ namespace VSTGUI {
 const ViewCreator& cTextLabelCreator ()
 {
 	using A = AttributesOf<CTextLabel>;
-	static const ViewCreator creator = makeViewCreator<CTextLabel> (
-	    "CTextLabel", "CParamDisplay",
-	    {
-	        A::text ("title", &CTextLabel::setText, &CTextLabel::getText),
-	    });
+	static const ViewCreator creator =
+	    makeViewCreator<CTextLabel> ("CTextLabel", "CParamDisplay",
+	                                 {
+	                                     A::text ("title", &CTextLabel::setText, &CTextLabel::getText),
+	                                 });
 	return creator;
 }
 

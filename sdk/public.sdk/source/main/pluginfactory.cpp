@@ -4,7 +4,8 @@
 
 namespace Steinberg {
 
-CPluginFactory::CPluginFactory (const PFactoryInfo& info) : factoryInfo (info) {}
+CPluginFactory::CPluginFactory (const PFactoryInfo& info) : factoryInfo (info)
+{}
 
 CPluginFactory::~CPluginFactory ()
 {
@@ -83,8 +84,7 @@ tresult PLUGIN_API CPluginFactory::getClassInfo (int32 index, PClassInfo* info)
 	const ClassEntry* entry = entryAt (index);
 	if (!entry || !info)
 		return kInvalidArgument;
-	*info = PClassInfo (entry->info.cid, entry->info.cardinality, entry->info.category,
-	                    entry->info.name);
+	*info = PClassInfo (entry->info.cid, entry->info.cardinality, entry->info.category, entry->info.name);
 	return kResultOk;
 }
 

@@ -16,7 +16,7 @@ class CPluginFactory : public IPluginFactory3
 {
 public:
 	// Creates one instance of a class; the returned object carries one reference for the caller.
-	using CreateFunc = FUnknown* (*) (void* context);
+	using CreateFunc = FUnknown* (*)(void* context);
 
 	// The new factory holds one reference, which belongs to its creator.
 	explicit CPluginFactory (const PFactoryInfo& info);

@@ -11,8 +11,7 @@ AudioEffect::AudioEffect ()
 	processSetup.sampleRate = 44100.0;
 }
 
-static AudioBus* addBus (BusList& list, const TChar* name, SpeakerArrangement arr,
-                         BusType busType, int32 flags)
+static AudioBus* addBus (BusList& list, const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
 	auto* bus = new AudioBus (name, busType, flags, arr);
 	list.push_back (IPtr<Bus> (bus, false));
@@ -26,14 +25,12 @@ static AudioBus* busAt (BusList& list, int32 index)
 	return FCast<AudioBus> (list[static_cast<size_t> (index)].get ());
 }
 
-AudioBus* AudioEffect::addAudioInput (const TChar* name, SpeakerArrangement arr, BusType busType,
-                                      int32 flags)
+AudioBus* AudioEffect::addAudioInput (const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
 	return addBus (audioInputs, name, arr, busType, flags);
 }
 
-AudioBus* AudioEffect::addAudioOutput (const TChar* name, SpeakerArrangement arr, BusType busType,
-                                       int32 flags)
+AudioBus* AudioEffect::addAudioOutput (const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
 	return addBus (audioOutputs, name, arr, busType, flags);
 }
@@ -55,8 +52,7 @@ tresult PLUGIN_API AudioEffect::setBusArrangements (SpeakerArrangement* inputs, 
 		return kInvalidArgument;
 	if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
 		return kInvalidArgument;
-	if (static_cast<size_t> (numIns) > audioInputs.size () ||
-	    static_cast<size_t> (numOuts) > audioOutputs.size ())
+	if (static_cast<size_t> (numIns) > audioInputs.size () || static_cast<size_t> (numOuts) > audioOutputs.size ())
 		return kResultFalse;
 
 	for (int32 i = 0; i < numIns; ++i)
@@ -68,8 +64,7 @@ tresult PLUGIN_API AudioEffect::setBusArrangements (SpeakerArrangement* inputs, 
 	return kResultOk;
 }
 
-tresult PLUGIN_API AudioEffect::getBusArrangement (BusDirection dir, int32 index,
-                                                   SpeakerArrangement& arr)
+tresult PLUGIN_API AudioEffect::getBusArrangement (BusDirection dir, int32 index, SpeakerArrangement& arr)
 {
 	if (dir != kInput && dir != kOutput)
 		return kInvalidArgument;

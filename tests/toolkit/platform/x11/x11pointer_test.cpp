@@ -34,8 +34,7 @@ struct SecondPress
 };
 
 class DoubleClick : public testing::TestWithParam<SecondPress>
-{
-};
+{};
 
 TEST_P (DoubleClick, SecondPressAfterALeftPress)
 {

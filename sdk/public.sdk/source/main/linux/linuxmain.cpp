@@ -14,18 +14,18 @@ void* Steinberg::getModuleHandle ()
 	return moduleHandle.load ();
 }
 
-extern "C" {
-
-SMTG_EXPORT_SYMBOL bool ModuleEntry (void* sharedLibraryHandle)
+extern "C"
 {
-	void* none = nullptr;
-	moduleHandle.compare_exchange_strong (none, sharedLibraryHandle);
-	return Steinberg::enterModule ();
-}
+	SMTG_EXPORT_SYMBOL bool ModuleEntry (void* sharedLibraryHandle)
+	{
+		void* none = nullptr;
+		moduleHandle.compare_exchange_strong (none, sharedLibraryHandle);
+		return Steinberg::enterModule ();
+	}
 
-SMTG_EXPORT_SYMBOL bool ModuleExit ()
-{
-	return Steinberg::exitModule ();
-}
+	SMTG_EXPORT_SYMBOL bool ModuleExit ()
+	{
+		return Steinberg::exitModule ();
+	}
 
 } // extern "C"

@@ -17,23 +17,23 @@ void* Steinberg::getModuleHandle ()
 	return moduleInstance.load ();
 }
 
-extern "C" {
-
-BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID)
+extern "C"
 {
-	if (reason == DLL_PROCESS_ATTACH)
-		moduleInstance.store (instance);
-	return TRUE;
-}
+	BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID)
+	{
+		if (reason == DLL_PROCESS_ATTACH)
+			moduleInstance.store (instance);
+		return TRUE;
+	}
 
-SMTG_EXPORT_SYMBOL bool InitDll ()
-{
-	return Steinberg::enterModule ();
-}
+	SMTG_EXPORT_SYMBOL bool InitDll ()
+	{
+		return Steinberg::enterModule ();
+	}
 
-SMTG_EXPORT_SYMBOL bool ExitDll ()
-{
-	return Steinberg::exitModule ();
-}
+	SMTG_EXPORT_SYMBOL bool ExitDll ()
+	{
+		return Steinberg::exitModule ();
+	}
 
 } // extern "C"
