@@ -18,10 +18,17 @@ if(WIN32)
   if(NOT QX_MAKENSIS OR NOT TARGET QX_Morvane)
     return()
   endif()
-  get_property(_qx_bundle GLOBAL PROPERTY QX_BUNDLE_DIR)
+  if(IS_ABSOLUTE "${QX_VST3_INSTALL_DIR}")
+    message(FATAL_ERROR "The Windows installer needs QX_VST3_INSTALL_DIR relative to the prefix")
+  endif()
   set(QX_INSTALLER_FILE "${QX_PACKAGE_DIR}/${QX_PACKAGE_NAME}-${PROJECT_VERSION}-win64-setup.exe")
-  # The bundle's file list is read when the installer is made, after the module is built.
+  # The installer takes the bundle as installed (the module stripped) into a staging folder, and
+  # reads its file list then.
+  set(_qx_stage "${_qx_generated}/stage")
+  set(_qx_bundle "${_qx_stage}/${QX_VST3_INSTALL_DIR}/QX_Morvane.vst3")
   add_custom_target(qx_installer
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_qx_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component plugin --strip --prefix ${_qx_stage}
     COMMAND ${CMAKE_COMMAND} -DBUNDLE=${_qx_bundle} -DOUTPUT=${_qx_generated}/bundlefiles.nsh
       -P ${PROJECT_SOURCE_DIR}/cmake/NsisBundleFiles.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QX_PACKAGE_DIR}
