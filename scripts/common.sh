@@ -10,6 +10,10 @@ QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-sou
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
   imagemagick clang libclang-rt-14-dev)
+# What making the packages needs (CPack's Debian generator runs dpkg-shlibdeps and file; NSIS makes
+# the Windows installer), and what checking them needs on top.
+QX_PACKAGE_PACKAGES=(dpkg-dev file nsis)
+QX_PACKAGE_TEST_PACKAGES=(lintian)
 
 qx_apt_install() {
   local missing=()
