@@ -34,7 +34,10 @@ add_library(qx_vst3sdk STATIC
 )
 target_include_directories(qx_vst3sdk SYSTEM PUBLIC "${_sdk}")
 target_compile_definitions(qx_vst3sdk PUBLIC $<IF:$<CONFIG:Debug>,DEVELOPMENT=1,RELEASE=1>)
-target_compile_options(qx_vst3sdk PRIVATE -w)
+# The copy's own sources are compiled with -w: the project's warnings (and -Werror) are for the
+# project's code, which sdk/ adds to this library.
+get_target_property(_sdk_sources qx_vst3sdk SOURCES)
+set_source_files_properties(${_sdk_sources} PROPERTIES COMPILE_OPTIONS -w)
 set_target_properties(qx_vst3sdk PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 find_package(Threads REQUIRED)
 target_link_libraries(qx_vst3sdk PUBLIC Threads::Threads)

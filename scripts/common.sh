@@ -29,9 +29,8 @@ qx_apt_install() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# qx_build <build dir> <cmake options...>
+# qx_build <preset>: configures and builds one of the configurations in CMakePresets.json, into
+# build/<preset>.
 qx_build() {
-  local dir="$1"; shift
-  cmake -S "$QX_ROOT" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$QX_JOBS"
+  (cd "$QX_ROOT" && cmake --preset "$1" && cmake --build --preset "$1" -j "$QX_JOBS")
 }

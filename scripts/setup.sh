@@ -4,16 +4,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}"
+qx_build release
 build="$QX_ROOT/build/release"
-qx_build "$build" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF
 
-# Install the bundle the way VST 3 hosts on Linux look for it: the whole folder in ~/.vst3.
-bundle_name="QX_Morvane.vst3"
-vst3_dir="$HOME/.vst3"
-mkdir -p "$vst3_dir"
-rm -rf "${vst3_dir:?}/$bundle_name"
-cp -R "$build/$bundle_name" "$vst3_dir/"
-installed="$vst3_dir/$bundle_name"
+# Install the bundle the way VST 3 hosts on Linux look for it, the whole folder in ~/.vst3, through
+# the build's install rule (the release preset installs into the home folder). A bundle installed
+# before is removed first, so that none of its files outlive it.
+installed="$HOME/.vst3/QX_Morvane.vst3"
+rm -rf "$installed"
+cmake --install "$build"
 echo "==> installed the plug-in bundle into $installed"
 
 # Show it working: what a host's scanner sees, then a demo file equalised through the installed

@@ -8,33 +8,29 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}"
 
+# Each stage is a preset of CMakePresets.json (configure, build and test presets of one name),
+# built into build/<preset> with the project's warnings as errors.
+#
 # All test runs share one virtual X server; -noreset keeps it from resetting (and refusing
 # connections for a moment) each time the last client of one test goes.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
-    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$QX_JOBS" "${@:2}"
+  (cd "$QX_ROOT" && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
+    ctest --preset "$1" -j "$QX_JOBS")
 }
 
 echo "==> Release build and tests"
-qx_build "$QX_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=ON -DQX_BUILD_BENCH=ON
-run_ctest "$QX_ROOT/build/test"
+qx_build test
+run_ctest test
 
 echo "==> AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-qx_build "$QX_ROOT/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=address,undefined \
-  -DQX_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$QX_ROOT/build/asan"
+qx_build asan
+run_ctest asan
 
 echo "==> ThreadSanitizer build and concurrency tests"
-qx_build "$QX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=thread \
-  -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF
-TSAN_OPTIONS=halt_on_error=1 run_ctest "$QX_ROOT/build/tsan" -L concurrency
+qx_build tsan
+run_ctest tsan
 
-if [ -f "$QX_ROOT/tests/fuzz/CMakeLists.txt" ]; then
-  echo "==> Fuzzing (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)"
-  # Only the fuzz targets and what they link are built here.
-  cmake -S "$QX_ROOT" -B "$QX_ROOT/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQX_SANITIZE=address,undefined \
-    -DQX_BUILD_FUZZ=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DQX_BUILD_EDITOR=OFF -DQX_BUILD_TOOLS=OFF
-  cmake --build "$QX_ROOT/build/fuzz" --target qx_fuzz -j "$QX_JOBS"
-  run_ctest "$QX_ROOT/build/fuzz" -L fuzz
-fi
+echo "==> Fuzzing (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)"
+# Only the fuzz targets and what they link are built here.
+qx_build fuzz
+run_ctest fuzz

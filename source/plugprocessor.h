@@ -2,7 +2,7 @@
 #pragma once
 
 #include "source/engine/qxequaliser.h"
-#include "source/plugsettings.h"
+#include "source/engine/plugsettings.h"
 #include "source/qxtriplebuffer.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"

@@ -6,7 +6,7 @@
 //   offset 264: 32-bit integer, bypass (written 1 or 0; read as on when greater than 0)
 #pragma once
 
-#include "source/plugsettings.h"
+#include "source/engine/plugsettings.h"
 
 #include "pluginterfaces/base/ibstream.h"
 

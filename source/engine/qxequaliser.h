@@ -9,7 +9,7 @@
 #include "source/engine/qxbanddesign.h"
 #include "source/engine/qxbands.h"
 #include "source/engine/qxkernel.h"
-#include "source/plugsettings.h"
+#include "source/engine/plugsettings.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "hostmodule.h"
 #include "plugininstance.h"
 
-#include "source/plugsettings.h"
+#include "source/engine/plugsettings.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 

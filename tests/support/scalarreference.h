@@ -5,7 +5,7 @@
 
 #include "source/engine/qxbanddesign.h"
 #include "source/engine/qxbands.h"
-#include "source/plugsettings.h"
+#include "source/engine/plugsettings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The settings block: the current value of every parameter, as a normalised value.
+// The settings block: the current value of every parameter, as a normalised value. The engine's
+// input; the processor keeps it and the state stream saves it.
 #pragma once
 
 #include "source/engine/qxbands.h"
