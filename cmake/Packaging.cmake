@@ -1,8 +1,9 @@
 # Packages that users install, written into QX_PACKAGE_DIR:
-#   - Linux: a Debian package made by CPack from this (Release) tree, `cpack -G DEB`: the bundle in
-#     /usr/lib/vst3, qxhost and its manual page in /usr, the README, copyright and changelog in
-#     /usr/share/doc/qx-morvane. Its Depends are computed by dpkg-shlibdeps from the libraries that
-#     the module and qxhost link.
+#   - Linux, with QX_DEBIAN_PACKAGE (the "package" preset): a Debian package made by CPack from this
+#     Release tree, `cpack -G DEB`: the bundle in /usr/lib/vst3, qxhost and its manual page in /usr,
+#     the README, copyright and changelog in /usr/share/doc/qx-morvane. Its Depends are computed by
+#     dpkg-shlibdeps from the libraries that the module and qxhost link. Other Linux trees install
+#     the bundle alone.
 #   - Windows (the MinGW-w64 cross-build): an NSIS installer, the target qx_installer, that puts the
 #     bundle into the common VST 3 folder and registers an uninstaller (packaging/windows).
 set(QX_PACKAGE_NAME "qx-morvane")
@@ -39,6 +40,13 @@ if(WIN32)
     COMMENT "Making the Windows installer ${QX_INSTALLER_FILE}"
     VERBATIM)
   return()
+endif()
+
+if(NOT QX_DEBIAN_PACKAGE)
+  return()
+endif()
+if(NOT QX_VST3_INSTALL_DIR STREQUAL "lib/vst3")
+  message(FATAL_ERROR "The Debian package installs the bundle into /usr/lib/vst3: QX_VST3_INSTALL_DIR must be lib/vst3")
 endif()
 
 # The changelog's newest entry must be the version this tree builds.

@@ -11,7 +11,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 packages="$QX_ROOT/build/packages"
-release="$QX_ROOT/build/release"
+linux_build="$QX_ROOT/build/package"
 windows="$QX_ROOT/build/windows"
 scratch="$QX_ROOT/build/packages-check"
 version="$(sed -n 's/^project(QXMorvane VERSION \([0-9.]*\).*/\1/p' "$QX_ROOT/CMakeLists.txt")"
@@ -72,7 +72,7 @@ touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-depends --install "$deb" >"$scratch/dpkg-install.log" 2>&1 ||
   { cat "$scratch/dpkg-install.log"; fail "dpkg --install into the scratch root"; }
 installed="$root/usr/lib/vst3/$bundle_name"
-expect_same "the installed bundle's files" "$(files_below "$release/$bundle_name")" "$(files_below "$installed")"
+expect_same "the installed bundle's files" "$(files_below "$linux_build/$bundle_name")" "$(files_below "$installed")"
 (cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" | sort) >"$scratch/other-files"
 expect_same "the package's other files" "usr/bin/qxhost
 usr/share/doc/qx-morvane/README.md
@@ -82,7 +82,7 @@ usr/share/man/man1/qxhost.1.gz" "$(cat "$scratch/other-files")"
 while read -r file; do
   case "$file" in
     *.so) file -b "$installed/$file" | grep -q ", stripped" || fail "$file is not stripped" ;;
-    *) cmp -s "$release/$bundle_name/$file" "$installed/$file" || fail "$file differs from the built one" ;;
+    *) cmp -s "$linux_build/$bundle_name/$file" "$installed/$file" || fail "$file differs from the built one" ;;
   esac
 done < <(files_below "$installed")
 file -b "$root/usr/bin/qxhost" | grep -q ", stripped" || fail "qxhost is not stripped"
@@ -117,7 +117,7 @@ ok "lintian: no errors, no warnings"
   fail "qxhost info does not load the installed bundle"
 head -n 1 "$scratch/info-installed" | grep -qF "$installed/Contents/" ||
   fail "qxhost info loaded another library: $(head -n 1 "$scratch/info-installed")"
-"$root/usr/bin/qxhost" info "$release/$bundle_name" >"$scratch/info-built"
+"$root/usr/bin/qxhost" info "$linux_build/$bundle_name" >"$scratch/info-built"
 expect_same "qxhost info of the installed bundle" "$(report_of "$scratch/info-built")" \
   "$(report_of "$scratch/info-installed")"
 ok "qxhost info loads the bundle installed into the scratch root"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the packages that users install, into build/packages/:
 #   qx-morvane_<version>_<arch>.deb        the Debian package, made by CPack from the Release build
-#                                          in build/release (the tree setup.sh builds)
+#                                          in build/package (the preset "package")
 #   qx-morvane-<version>-win64-setup.exe   the Windows installer, made by NSIS from the Windows
 #                                          build in build/windows (the tree build-windows.sh builds)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -10,10 +10,8 @@ qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_WINDOWS_PACKAGES[@]}" "${QX_PACKA
 packages="$QX_ROOT/build/packages"
 
 echo "==> Debian package"
-release="$QX_ROOT/build/release"
-qx_build "$release" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF \
-  -DQX_PACKAGE_DIR="$packages"
-(cd "$release" && cpack -G DEB)
+qx_build package
+(cd "$QX_ROOT/build/package" && cpack -G DEB)
 
 echo "==> Windows installer"
 windows="$QX_ROOT/build/windows"
