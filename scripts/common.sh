@@ -10,6 +10,11 @@ QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-sou
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
   imagemagick clang libclang-rt-14-dev)
+# The Windows x86_64 cross-build with MinGW-w64 (compiler, windres, objdump, the cross pkg-config),
+# and Wine for running its tests.
+QX_WINDOWS_PACKAGES=(cmake ninja-build juce-modules-source-data g++-mingw-w64-x86-64-posix
+  mingw-w64-tools binutils-mingw-w64-x86-64)
+QX_WINDOWS_TEST_PACKAGES=(googletest wine64)
 # What making the packages needs (CPack's Debian generator runs dpkg-shlibdeps and file; NSIS makes
 # the Windows installer), and what checking them needs on top.
 QX_PACKAGE_PACKAGES=(dpkg-dev file nsis)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the tests need and runs every test suite:
 #   1. the Release build: every test, editor tests in a real X server (Xvfb);
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the concurrency tests (ctest label "concurrency") built with ThreadSanitizer;
-#   4. the fuzz targets (clang, libFuzzer), each for a bounded time on its seed corpus.
+#   2. the Windows x86_64 build (MinGW-w64), its tests under Wine, its output against the Linux
+#      module's;
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. the concurrency tests (ctest label "concurrency") built with ThreadSanitizer;
+#   5. the fuzz targets (clang, libFuzzer), each for a bounded time on its seed corpus.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}"
+qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}" "${QX_WINDOWS_PACKAGES[@]}" \
+  "${QX_WINDOWS_TEST_PACKAGES[@]}"
 
 # Each stage is a preset of CMakePresets.json (configure, build and test presets of one name),
 # built into build/<preset> with the project's warnings as errors.
@@ -21,6 +24,18 @@ run_ctest() {
 echo "==> Release build and tests"
 qx_build test
 run_ctest test
+
+echo "==> Windows x86_64 cross-build and tests under Wine"
+# One Wine prefix per run, made anew in the build tree, and one wineserver kept running for all the
+# build's and the tests' Windows programs (test discovery runs them at build time).
+win="$QX_ROOT/build/test-win"
+wine_prefix="$win/wineprefix"
+"$QX_ROOT/cmake/wine.sh" start "$wine_prefix"
+trap '"$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"' EXIT
+qx_build test-win
+run_ctest test-win
+"$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"
+trap - EXIT
 
 echo "==> AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 qx_build asan

@@ -95,7 +95,7 @@ private:
 	VSTGUI::CTextLabel* aboutLabel {nullptr};
 	std::string formatName {"VST3"};
 	std::string versionText {Identity::kShortVersion};
-	// The VST 3 architecture name of this build ("x86_64-linux" here), as in the bundle's layout.
+	// The VST 3 architecture name of this build ("x86_64-linux", "x86_64-win"), as in the bundle's layout.
 	std::string platformName {QX_VST3_ARCH};
 };
 

@@ -3,6 +3,7 @@
 #include "source/plugcatalogue.h"
 #include "source/plugmessages.h"
 #include "source/plugstate.h"
+#include "source/qxnumbertext.h"
 #include "source/qxrangeparameter.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -87,6 +88,14 @@ tresult PLUGIN_API PlugController::notify (IMessage* message)
 		changed (kSampleRateChanged);
 	}
 	return kResultOk;
+}
+
+tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalized)
+{
+	Parameter* parameter = getParameterObject (tag);
+	if (!parameter || dynamic_cast<QXRangeParameter*> (parameter))
+		return EditController::getParamValueByString (tag, string, valueNormalized);
+	return QXNumberText::scan (string, valueNormalized) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

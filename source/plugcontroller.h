@@ -40,6 +40,11 @@ public:
 		kSampleRateChanged = 0x51580001,
 	};
 
+	// Typed values are read by the plug-in's own number scanner on every platform: the level and
+	// band parameters' own fromString, and for the bypass a number taken as the normalised value,
+	// as the SDK's two-state parameter does.
+	tresult PLUGIN_API getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalized) SMTG_OVERRIDE;
+
 #if QX_WITH_EDITOR
 	// The editor, for the name "editor" only (plugcontrollereditor.cpp). Without the editor the
 	// base's createView answers every name with no view.

@@ -1,5 +1,7 @@
 #include "source/qxrangeparameter.h"
 
+#include "source/qxnumbertext.h"
+
 #include "pluginterfaces/base/ustring.h"
 
 #include <algorithm>
@@ -40,6 +42,15 @@ void QXRangeParameter::toString (ParamValue normalized, String128 string) const
 	if (length < 0)
 		text[0] = 0;
 	UString (string, str16BufferSize (String128)).fromAscii (text);
+}
+
+bool QXRangeParameter::fromString (const TChar* string, ParamValue& normalized) const
+{
+	double plain = 0.;
+	if (!QXNumberText::scan (string, plain))
+		return false;
+	normalized = toNormalized (std::clamp (plain, getMin (), getMax ()));
+	return true;
 }
 
 } // namespace Vst

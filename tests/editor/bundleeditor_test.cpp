@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define QX_LEAK_CHECK 1
@@ -304,6 +309,58 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	EXPECT_TRUE (handler.calls.empty ()); // a host change is not echoed back
 	cairo_surface_destroy (before);
 	cairo_surface_destroy (after);
+}
+
+// A user's edit of the installed description that the loader cannot fully use (an attribute it
+// does not know, a value it cannot read) leaves the editor opening, painting and taking clicks.
+TEST (BundleEditorDescription, AnEditedDescriptionWithUnusableAttributesStillOpens)
+{
+	QX_SKIP_WITHOUT_DISPLAY ();
+	namespace fs = std::filesystem;
+	const fs::path folder = fs::path (testing::TempDir ()) / "qx_edited_bundle";
+	const fs::path bundle = folder / "QX_Morvane.vst3";
+	fs::remove_all (folder);
+	fs::create_directories (folder);
+	fs::copy (QX_TEST_BUNDLE, bundle, fs::copy_options::recursive);
+	const fs::path uidesc = bundle / "Contents" / "Resources" / "plug.uidesc";
+	std::stringstream text;
+	text << std::ifstream (uidesc).rdbuf ();
+	std::string edited = text.str ();
+	const std::string slider = "<view class=\"CSlider\" ";
+	for (size_t at = edited.find (slider); at != std::string::npos; at = edited.find (slider, at + slider.size ()))
+		edited.insert (at + slider.size (), "sparkle=\"yes\" ");
+	for (size_t at = edited.find ("zoom-factor=\"10\""); at != std::string::npos; at = edited.find ("zoom-factor=\"10\""))
+		edited.replace (at, std::strlen ("zoom-factor=\"10\""), "zoom-factor=\"lots\"");
+	std::ofstream (uidesc) << edited;
+
+	std::string error;
+	auto module = qxhost::HostModule::load (bundle.string (), error);
+	ASSERT_TRUE (module) << error;
+	auto plugin = qxhost::PluginInstance::create (module, error);
+	ASSERT_TRUE (plugin) << error;
+	MenuHandler handler;
+	plugin->controller ()->setComponentHandler (&handler);
+	{
+		QXHost::PollLoop loop;
+		auto view = owned (plugin->controller ()->createView (ViewType::kEditor));
+		ASSERT_TRUE (view) << "the editor opens";
+		auto session = QXHost::EditorSession::open (view, loop, {}, &error);
+		ASSERT_TRUE (session) << error;
+		ASSERT_TRUE (session->waitForFirstPaint ());
+		auto geometry = BandSliderGeometry::load (bundle.string (), static_cast<int32_t> (kBand630Hz), error);
+		ASSERT_TRUE (geometry) << error;
+		const auto point = geometry->besideHandle (0.5f, 40.);
+		QXHost::FakeInput input (session->window ().connection ());
+		ASSERT_TRUE (input.ready ()) << input.error ();
+		input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+		EXPECT_TRUE (QXHost::serveUntil (loop, &session->window (),
+		                                 [&] { return !handler.calls.empty () && handler.calls.back () == "end 16"; }));
+		session.reset ();
+	}
+	plugin->controller ()->setComponentHandler (nullptr);
+	plugin.reset ();
+	module.reset ();
+	fs::remove_all (folder);
 }
 
 TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)

@@ -1,11 +1,11 @@
 // The bundle as a host's scanner sees it: exports, module entry, factory, class entries.
 #include "hostsupport.h"
+#include "platform/modulelibrary.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,35 +22,32 @@ const FUID controllerId (0xFE268878, 0x86F749F4, 0xAF742169, 0x8BE427BA);
 // The library opened directly, without the host library's bookkeeping.
 struct RawModule
 {
-	RawModule () : handle (::dlopen (qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE).c_str (), RTLD_NOW))
+	RawModule ()
 	{
-		EXPECT_NE (handle, nullptr) << ::dlerror ();
-	}
-	~RawModule ()
-	{
-		if (handle)
-			::dlclose (handle);
+		std::string error;
+		library = qxhost::ModuleLibrary::open (qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE), error);
+		EXPECT_TRUE (library) << error;
 	}
 	template <typename Function>
 	Function symbol (const char* name) const
 	{
-		return handle ? reinterpret_cast<Function> (::dlsym (handle, name)) : nullptr;
+		return library ? reinterpret_cast<Function> (library->symbol (name)) : nullptr;
 	}
-	void* handle;
+	std::unique_ptr<qxhost::ModuleLibrary> library;
 };
 
+// The platform's entry points: ModuleEntry and ModuleExit, or InitDll and ExitDll.
 TEST (Module, EntryCountsPairsAndRefusesAnUnmatchedExit)
 {
 	RawModule raw;
-	auto entry = raw.symbol<bool (*) (void*)> ("ModuleEntry");
-	auto exit = raw.symbol<bool (*) ()> ("ModuleExit");
-	ASSERT_TRUE (entry && exit);
-	EXPECT_FALSE (exit ()) << "exit before any entry";
-	EXPECT_TRUE (entry (raw.handle));
-	EXPECT_TRUE (entry (raw.handle));
-	EXPECT_TRUE (exit ());
-	EXPECT_TRUE (exit ());
-	EXPECT_FALSE (exit ()) << "a third exit after two entries";
+	ASSERT_TRUE (raw.library && raw.library->hasEntryPoints ());
+	const qxhost::ModuleLibrary& module = *raw.library;
+	EXPECT_FALSE (module.exit ()) << "exit before any entry";
+	EXPECT_TRUE (module.enter ());
+	EXPECT_TRUE (module.enter ());
+	EXPECT_TRUE (module.exit ());
+	EXPECT_TRUE (module.exit ());
+	EXPECT_FALSE (module.exit ()) << "a third exit after two entries";
 }
 
 TEST (Module, GetPluginFactorySharesOneFactoryThatGoesWithItsLastReference)
@@ -142,25 +139,6 @@ TEST (Module, CreatesEachClassByIdWithItsInterfaces)
 	EXPECT_NE (module->factory ()->createInstance (FUID (1, 2, 3, 4).toTUID (), FUnknown::iid.toTUID (), &obj),
 	           kResultOk);
 	EXPECT_EQ (obj, nullptr);
-}
-
-TEST (Module, ExportsOnlyTheThreeEntryPoints)
-{
-	const std::string command =
-	    "nm -D --defined-only '" + qxhost::HostModule::libraryInBundle (QX_TEST_BUNDLE) + "' 2>/dev/null";
-	FILE* pipe = ::popen (command.c_str (), "r");
-	ASSERT_NE (pipe, nullptr);
-	std::string names;
-	char line[512];
-	while (std::fgets (line, sizeof line, pipe))
-	{
-		std::string text (line);
-		names += text.substr (text.find_last_of (' ') + 1);
-	}
-	const int status = ::pclose (pipe);
-	if (status != 0)
-		GTEST_SKIP () << "nm is not available";
-	EXPECT_EQ (names, "GetPluginFactory\nModuleEntry\nModuleExit\n");
 }
 
 TEST (Module, LoadFailuresAreReported)

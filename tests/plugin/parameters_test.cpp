@@ -2,6 +2,7 @@
 #include "source/plugcatalogue.h"
 #include "source/plugcontroller.h"
 #include "source/plugstate.h"
+#include "source/qxnumbertext.h"
 #include "source/qxrangeparameter.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -125,6 +126,51 @@ TEST (Catalogue, TypedValuesAreClampedToThePlainRange)
 	UString (garbage, 128).fromAscii ("loud");
 	ParamValue value = 0.;
 	EXPECT_EQ (controller->getParamValueByString (1, garbage, value), kResultFalse);
+}
+
+// The same texts give the same values on every platform: the number at the start of the text, or
+// none at all.
+TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
+{
+	struct
+	{
+		const char* text;
+		bool read;
+		double value;
+	} cases[] = {
+	    {"-6", true, -6.},    {"  +3.5 dB", true, 3.5}, {"\t.25", true, 0.25}, {"7.", true, 7.},
+	    {"-1e1", true, -10.}, {"2E-1x", true, 0.2},    {"4e", true, 4.},      {"4e+", true, 4.},
+	    {"1,5", true, 1.},    {"0012", true, 12.},     {"loud", false, 0.},   {"", false, 0.},
+	    {"-", false, 0.},     {".", false, 0.},        {"+-1", false, 0.},    {"e5", false, 0.},
+	    {"inf", false, 0.},   {"nan", false, 0.},      {"1e999", false, 0.},
+	};
+	for (const auto& c : cases)
+	{
+		String128 text {};
+		UString (text, 128).fromAscii (c.text);
+		double value = 99.;
+		EXPECT_EQ (QXNumberText::scan (text, value), c.read) << c.text;
+		EXPECT_EQ (value, c.read ? c.value : 99.) << c.text;
+	}
+	double untouched = 99.;
+	EXPECT_FALSE (QXNumberText::scan (nullptr, untouched));
+
+	// The bypass takes a typed number as its normalised value, like the SDK's two-state parameter.
+	auto controller = makeController ();
+	struct
+	{
+		const char* text;
+		tresult result;
+		ParamValue normalised;
+	} bypassCases[] = {{"1", kResultOk, 1.}, {"0", kResultOk, 0.}, {"On", kResultFalse, -1.}};
+	for (const auto& c : bypassCases)
+	{
+		String128 text {};
+		UString (text, 128).fromAscii (c.text);
+		ParamValue value = -1.;
+		EXPECT_EQ (controller->getParamValueByString (Catalogue::kBypassId, text, value), c.result) << c.text;
+		EXPECT_EQ (value, c.normalised) << c.text;
+	}
 }
 
 TEST (RangeParameter, FormatsWithItsPrecisionAndSnapsNearZero)

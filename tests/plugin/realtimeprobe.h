@@ -1,8 +1,9 @@
 // Counts what code does on the audio thread that real-time code must not: allocate or free memory,
-// take a lock. The test executable that links realtimeprobe.cpp replaces the C allocation
-// functions (which operator new and delete call) and the pthread locking functions, or, in a
-// sanitizer build where the sanitizer owns the allocator, installs its allocation hooks; every call
-// made while an AudioThreadScope is open on the calling thread is counted.
+// take a lock. The test executable that links realtimeprobe.cpp and the platform's hooks replaces
+// the C allocation functions (which operator new and delete call) and the locking functions
+// (linux/: glibc's and pthread's, or a sanitizer's allocation hooks in a sanitizer build; windows/:
+// wrapped at link time, Windows' own locks included); every call made while an AudioThreadScope is
+// open on the calling thread is counted.
 #pragma once
 
 #include <cstdint>

@@ -1,22 +1,16 @@
 #include "hostmodule.h"
 
-#include <dlfcn.h>
+#include "platform/modulelibrary.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
-
-#ifndef QX_HOST_ARCH
-#define QX_HOST_ARCH "x86_64-linux"
-#endif
 
 namespace qxhost {
 
 using namespace Steinberg;
 
 namespace {
-
-using ModuleEntryFunc = bool (*) (void*);
-using ModuleExitFunc = bool (*) ();
 
 bool isDirectory (const std::string& path)
 {
@@ -26,9 +20,10 @@ bool isDirectory (const std::string& path)
 
 std::string baseName (std::string path)
 {
-	while (path.size () > 1 && path.back () == '/')
+	const std::string separators = ModuleLibrary::kPathSeparators;
+	while (path.size () > 1 && separators.find (path.back ()) != std::string::npos)
 		path.pop_back ();
-	const auto slash = path.find_last_of ('/');
+	const auto slash = path.find_last_of (separators);
 	return slash == std::string::npos ? path : path.substr (slash + 1);
 }
 
@@ -40,12 +35,6 @@ std::string stripSuffix (const std::string& name, const std::string& suffix)
 	return name;
 }
 
-std::string lastDlError ()
-{
-	const char* message = ::dlerror ();
-	return message ? message : "unknown error";
-}
-
 } // namespace
 
 std::string HostModule::libraryInBundle (const std::string& bundlePath)
@@ -53,7 +42,7 @@ std::string HostModule::libraryInBundle (const std::string& bundlePath)
 	if (!isDirectory (bundlePath))
 		return bundlePath;
 	const std::string name = stripSuffix (baseName (bundlePath), ".vst3");
-	return bundlePath + "/Contents/" QX_HOST_ARCH "/" + name + ".so";
+	return bundlePath + "/Contents/" QX_HOST_ARCH "/" + name + ModuleLibrary::kFileSuffix;
 }
 
 std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error)
@@ -67,21 +56,21 @@ std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std
 	std::shared_ptr<HostModule> module (new HostModule);
 	module->library = libraryInBundle (bundlePath);
 
-	module->handle = ::dlopen (module->library.c_str (), RTLD_NOW | RTLD_LOCAL);
-	if (!module->handle)
+	std::string reason;
+	module->moduleLibrary = ModuleLibrary::open (module->library, reason);
+	if (!module->moduleLibrary)
 	{
-		error = "cannot load '" + module->library + "': " + lastDlError ();
+		error = "cannot load '" + module->library + "': " + reason;
 		return nullptr;
 	}
-	auto entry = reinterpret_cast<ModuleEntryFunc> (::dlsym (module->handle, "ModuleEntry"));
-	auto getFactory = reinterpret_cast<GetFactoryProc> (::dlsym (module->handle, "GetPluginFactory"));
-	if (!entry || !getFactory || !::dlsym (module->handle, "ModuleExit"))
+	auto getFactory = reinterpret_cast<GetFactoryProc> (module->moduleLibrary->symbol ("GetPluginFactory"));
+	if (!getFactory || !module->moduleLibrary->hasEntryPoints ())
 	{
-		error = "'" + module->library +
-		        "' is not a VST 3 module (needs ModuleEntry, ModuleExit and GetPluginFactory)";
+		error = "'" + module->library + "' is not a VST 3 module (needs " + ModuleLibrary::kEntryPointNames +
+		        " and GetPluginFactory)";
 		return nullptr;
 	}
-	if (!entry (module->handle))
+	if (!module->moduleLibrary->enter ())
 	{
 		error = "the module entry of '" + module->library + "' failed";
 		return nullptr;
@@ -119,10 +108,8 @@ HostModule::~HostModule ()
 {
 	pluginFactory = nullptr;
 	if (entered)
-		if (auto exitFunc = reinterpret_cast<ModuleExitFunc> (::dlsym (handle, "ModuleExit")))
-			exitFunc ();
-	if (handle)
-		::dlclose (handle);
+		moduleLibrary->exit ();
+	moduleLibrary.reset ();
 }
 
 const PClassInfo2* HostModule::findClass (const char* category) const

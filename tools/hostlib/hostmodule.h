@@ -12,6 +12,8 @@
 
 namespace qxhost {
 
+class ModuleLibrary;
+
 class HostModule
 {
 public:
@@ -43,14 +45,14 @@ public:
 		return Steinberg::owned (static_cast<Interface*> (obj));
 	}
 
-	// Where the library of a bundle lies: <bundle>/Contents/<arch>-linux/<bundle name>.so, or the
-	// path itself when it is a file.
+	// Where the library of a bundle lies: <bundle>/Contents/<arch>-linux/<bundle name>.so (on
+	// Windows <bundle>/Contents/<arch>-win/<bundle name>.vst3), or the path itself when it is a file.
 	static std::string libraryInBundle (const std::string& bundlePath);
 
 private:
 	HostModule () = default;
 
-	void* handle {nullptr};
+	std::unique_ptr<ModuleLibrary> moduleLibrary;
 	bool entered {false};
 	std::string library;
 	Steinberg::IPtr<Steinberg::IPluginFactory> pluginFactory;

@@ -1,5 +1,7 @@
 #include "bundlelocation.h"
 
+#include "platform/modulelibrary.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -24,8 +26,7 @@ std::string defaultBundlePath ()
 	const std::string built = QX_BUILT_BUNDLE;
 	if (exists (built))
 		return built;
-	const char* home = std::getenv ("HOME");
-	return std::string (home ? home : "") + "/.vst3/QX_Morvane.vst3";
+	return ModuleLibrary::installFolder () + "/QX_Morvane.vst3";
 }
 
 std::shared_ptr<HostModule> loadBundle (const std::optional<std::string>& given)

@@ -1,5 +1,5 @@
 // Which bundle a subcommand loads: the one named with --bundle, else the bundle built next to this
-// program, else the one installed in ~/.vst3.
+// program, else the one installed in ~/.vst3 (on Windows in the common VST3 folder).
 #pragma once
 
 #include "hostmodule.h"

@@ -8,8 +8,10 @@ namespace {
 
 const qxhost::Command* const commands[] = {
     &qxhost::infoCommand,
+#if QX_WITH_AUDIO_FILE_COMMANDS
     &qxhost::renderCommand,
     &qxhost::toneCommand,
+#endif
 #if QX_WITH_EDITOR_COMMAND
     &qxhost::editorCommand,
 #endif

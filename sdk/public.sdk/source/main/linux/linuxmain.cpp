@@ -1,3 +1,4 @@
+// The Linux module entry points. The handle that the first entry brings is kept as the module's.
 #include "public.sdk/source/main/moduleentry.h"
 
 #include "pluginterfaces/base/fplatform.h"
@@ -5,7 +6,6 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> entryCount {0};
 std::atomic<void*> moduleHandle {nullptr};
 } // namespace
 
@@ -18,23 +18,14 @@ extern "C" {
 
 SMTG_EXPORT_SYMBOL bool ModuleEntry (void* sharedLibraryHandle)
 {
-	if (entryCount.fetch_add (1) != 0)
-		return true;
-	moduleHandle.store (sharedLibraryHandle);
-	return InitModule ();
+	void* none = nullptr;
+	moduleHandle.compare_exchange_strong (none, sharedLibraryHandle);
+	return Steinberg::enterModule ();
 }
 
 SMTG_EXPORT_SYMBOL bool ModuleExit ()
 {
-	int count = entryCount.load ();
-	do
-	{
-		if (count <= 0)
-			return false; // no matching entry
-	} while (!entryCount.compare_exchange_weak (count, count - 1));
-	if (count != 1)
-		return true;
-	return DeinitModule ();
+	return Steinberg::exitModule ();
 }
 
 } // extern "C"

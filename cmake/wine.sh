@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs the Windows build's programs under Debian's 64-bit Wine, headless, in a Wine prefix of the
+# build tree:
+#   wine.sh start <prefix>                       create the prefix anew, keep a wineserver running
+#   wine.sh run <prefix> <program> [args...]     run a program (the build's cross-compiling emulator)
+#   wine.sh stop <prefix>                        stop the prefix's wineserver
+# WINEDEBUG=-all,err+module keeps Wine quiet but still names a DLL that a program misses (with -all
+# alone that is a silent exit code 53). Windows programs end their lines with \r\n; the \r is
+# stripped from both output streams, so that what they print compares as text.
+set -uo pipefail
+
+wine_dir="${QX_WINE_DIR:-/usr/lib/wine}"
+command="$1"
+export WINEPREFIX="$(realpath -m "$2")"
+shift 2
+export WINEDEBUG="${WINEDEBUG:--all,err+module}"
+# No Mono or Gecko installation dialogs, no menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The prefix is made once, by whichever program needs it first; the others wait for it.
+make_prefix() {
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.made" ]; then
+      # A program that crashes prints its backtrace and ends, without a dialog that waits for a click.
+      "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 9>&- &&
+        "$wine_dir/wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+          >/dev/null 2>&1 9>&- &&
+        touch "$WINEPREFIX/.made"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+case "$command" in
+  start)
+    "$wine_dir/wineserver" -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    "$wine_dir/wineserver" -p
+    make_prefix
+    ;;
+  stop)
+    "$wine_dir/wineserver" -k
+    ;;
+  run)
+    make_prefix
+    "$wine_dir/wine64" "$@" 2> >(tr -d '\r' >&2) | tr -d '\r'
+    status=${PIPESTATUS[0]}
+    wait
+    exit "$status"
+    ;;
+  *)
+    echo "usage: wine.sh start|run|stop <prefix> ..." >&2
+    exit 2
+    ;;
+esac
