@@ -3,7 +3,8 @@
 #   qx-morvane_<version>_<arch>.deb        the Debian package, made by CPack from the Release build
 #                                          in build/package (the preset "package")
 #   qx-morvane-<version>-win64-setup.exe   the Windows installer, made by NSIS from the Windows
-#                                          build in build/windows (the tree build-windows.sh builds)
+#                                          build in build/windows (the preset "windows", as
+#                                          build-windows.sh builds it)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_WINDOWS_PACKAGES[@]}" "${QX_PACKAGE_PACKAGES[@]}"
@@ -14,10 +15,8 @@ qx_build package
 (cd "$QX_ROOT/build/package" && cpack -G DEB)
 
 echo "==> Windows installer"
-windows="$QX_ROOT/build/windows"
-qx_build "$windows" --toolchain "$QX_WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF \
-  -DQX_PACKAGE_DIR="$packages"
-cmake --build "$windows" --target qx_installer
+qx_build windows
+cmake --build "$QX_ROOT/build/windows" --target qx_installer
 
 echo "==> packages in $packages"
 ls -l "$packages"
