@@ -38,7 +38,12 @@ function(qx_vst3_bundle target name)
       VERBATIM)
   endforeach()
   set_property(GLOBAL PROPERTY QX_BUNDLE_DIR "${_bundle}")
-  install(DIRECTORY "${_bundle}" DESTINATION "${QX_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+  # The module is installed as a target, so that `cmake --install --strip` (and CPack) strip it;
+  # the rest of the bundle folder is copied as it is. Component "plugin": the bundle alone.
+  install(TARGETS ${target} LIBRARY
+    DESTINATION "${QX_VST3_INSTALL_DIR}/${name}.vst3/Contents/${QX_VST3_ARCH}" COMPONENT plugin)
+  install(DIRECTORY "${_bundle}" DESTINATION "${QX_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS
+    COMPONENT plugin PATTERN "${QX_VST3_ARCH}" EXCLUDE)
 endfunction()
 
 # ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #   wine.sh start <prefix>                       create the prefix anew, keep a wineserver running
 #   wine.sh run <prefix> <program> [args...]     run a program (the build's cross-compiling emulator)
 #   wine.sh stop <prefix>                        stop the prefix's wineserver
+#   wine.sh wait <prefix>                        wait until the prefix's programs have ended
 # WINEDEBUG=-all,err+module keeps Wine quiet but still names a DLL that a program misses (with -all
 # alone that is a silent exit code 53). Windows programs end their lines with \r\n; the \r is
 # stripped from both output streams, so that what they print compares as text.
@@ -43,6 +44,11 @@ case "$command" in
   stop)
     "$wine_dir/wineserver" -k
     ;;
+  wait)
+    # Until every program of the prefix has ended, with its wineserver: for a program that starts
+    # another and returns, such as an NSIS uninstaller. Not for a prefix kept by `start`.
+    "$wine_dir/wineserver" -w
+    ;;
   run)
     make_prefix
     "$wine_dir/wine64" "$@" 2> >(tr -d '\r' >&2) | tr -d '\r'
@@ -51,7 +57,7 @@ case "$command" in
     exit "$status"
     ;;
   *)
-    echo "usage: wine.sh start|run|stop <prefix> ..." >&2
+    echo "usage: wine.sh start|run|stop|wait <prefix> ..." >&2
     exit 2
     ;;
 esac

@@ -15,6 +15,10 @@ QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xau
 QX_WINDOWS_PACKAGES=(cmake ninja-build juce-modules-source-data g++-mingw-w64-x86-64-posix
   mingw-w64-tools binutils-mingw-w64-x86-64)
 QX_WINDOWS_TEST_PACKAGES=(googletest wine64)
+# What making the packages needs (CPack's Debian generator runs dpkg-shlibdeps and file; NSIS makes
+# the Windows installer), and what checking them needs on top.
+QX_PACKAGE_PACKAGES=(dpkg-dev file nsis)
+QX_PACKAGE_TEST_PACKAGES=(lintian)
 
 qx_apt_install() {
   local missing=()

@@ -3,13 +3,15 @@
 #   1. the Release build: every test, editor tests in a real X server (Xvfb);
 #   2. the Windows x86_64 build (MinGW-w64), its tests under Wine, its output against the Linux
 #      module's;
-#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the concurrency tests (ctest label "concurrency") built with ThreadSanitizer;
-#   5. the fuzz targets (clang, libFuzzer), each for a bounded time on its seed corpus.
+#   3. the packages users install, made by scripts/package.sh and checked by
+#      scripts/check-packages.sh: the Debian package and the Windows installer (under Wine);
+#   4. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   5. the concurrency tests (ctest label "concurrency") built with ThreadSanitizer;
+#   6. the fuzz targets (clang, libFuzzer), each for a bounded time on its seed corpus.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}" "${QX_WINDOWS_PACKAGES[@]}" \
-  "${QX_WINDOWS_TEST_PACKAGES[@]}"
+  "${QX_WINDOWS_TEST_PACKAGES[@]}" "${QX_PACKAGE_PACKAGES[@]}" "${QX_PACKAGE_TEST_PACKAGES[@]}"
 
 # Each stage is a preset of CMakePresets.json (configure, build and test presets of one name),
 # built into build/<preset> with the project's warnings as errors.
@@ -40,6 +42,10 @@ qx_build test-win
 run_ctest test-win
 "$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"
 trap - EXIT
+
+echo "==> Packages: the Debian package and the Windows installer, built and checked"
+"$QX_ROOT/scripts/package.sh"
+"$QX_ROOT/scripts/check-packages.sh"
 
 echo "==> AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 qx_build asan

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Checks the packages that scripts/package.sh made in build/packages/, from the built files:
+#   - the Debian package: control fields, file list, Depends against the libraries that its
+#     programs link, lintian; installed into a scratch root with dpkg, the bundle loads in qxhost
+#     info, and removing it leaves nothing behind;
+#   - the Windows installer, under Wine: run silently, it puts the bundle into the common VST 3
+#     folder, where qxhost.exe info loads it, and registers its uninstaller; the silent uninstaller
+#     leaves the VST 3 folder as it was, whether the installer made it or other plug-ins were there,
+#     also after installing over an earlier installation.
+# Scratch files go into build/packages-check/.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+packages="$QX_ROOT/build/packages"
+linux_build="$QX_ROOT/build/package"
+windows="$QX_ROOT/build/windows"
+scratch="$QX_ROOT/build/packages-check"
+version="$(sed -n 's/^project(QXMorvane VERSION \([0-9.]*\).*/\1/p' "$QX_ROOT/CMakeLists.txt")"
+bundle_name="QX_Morvane.vst3"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+checks=0
+ok() {
+  checks=$((checks + 1))
+  echo "ok: $*"
+}
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+# expect_same <what> <expected> <actual>
+expect_same() {
+  [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+# The files below a folder, as sorted relative paths.
+files_below() {
+  (cd "$1" && find . -type f | sort)
+}
+# qxhost info's report without its first line, which names the loaded library.
+report_of() {
+  tail -n +2 "$1"
+}
+
+# ---------------------------------------------------------------------------------------------------
+echo "==> the Debian package"
+arch="$(dpkg --print-architecture)"
+deb="$packages/qx-morvane_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no Debian package $deb"
+
+field() {
+  dpkg-deb --field "$deb" "$1"
+}
+expect_same "Package" "qx-morvane" "$(field Package)"
+expect_same "Version" "$version" "$(field Version)"
+expect_same "Architecture" "$arch" "$(field Architecture)"
+expect_same "Section" "sound" "$(field Section)"
+[[ "$(field Maintainer)" =~ ^Tessaly\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer: '$(field Maintainer)'"
+description="$(field Description)"
+[ -n "$(head -n 1 <<<"$description")" ] && [ "$(wc -l <<<"$description")" -ge 4 ] ||
+  fail "Description needs a summary and a long description: '$description'"
+ok "control fields: qx-morvane $version ($arch), section sound, maintainer, summary and long description"
+
+# Every entry belongs to root, and the package holds exactly: the bundle as built (its module
+# stripped), qxhost with its manual page, and the documentation.
+dpkg-deb --contents "$deb" >"$scratch/contents"
+owners="$(awk '{print $2}' "$scratch/contents" | sort -u)"
+expect_same "owner of the package's files" "root/root" "$owners"
+root="$scratch/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+# The scratch root has no other package, so dpkg is told to install without the dependencies.
+dpkg --root="$root" --force-depends --install "$deb" >"$scratch/dpkg-install.log" 2>&1 ||
+  { cat "$scratch/dpkg-install.log"; fail "dpkg --install into the scratch root"; }
+installed="$root/usr/lib/vst3/$bundle_name"
+expect_same "the installed bundle's files" "$(files_below "$linux_build/$bundle_name")" "$(files_below "$installed")"
+(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" | sort) >"$scratch/other-files"
+expect_same "the package's other files" "usr/bin/qxhost
+usr/share/doc/qx-morvane/README.md
+usr/share/doc/qx-morvane/changelog.gz
+usr/share/doc/qx-morvane/copyright
+usr/share/man/man1/qxhost.1.gz" "$(cat "$scratch/other-files")"
+while read -r file; do
+  case "$file" in
+    *.so) file -b "$installed/$file" | grep -q ", stripped" || fail "$file is not stripped" ;;
+    *) cmp -s "$linux_build/$bundle_name/$file" "$installed/$file" || fail "$file differs from the built one" ;;
+  esac
+done < <(files_below "$installed")
+file -b "$root/usr/bin/qxhost" | grep -q ", stripped" || fail "qxhost is not stripped"
+ok "file list: the bundle in /usr/lib/vst3 as built, the module and qxhost stripped; qxhost, its manual page, README, copyright, changelog"
+
+# Depends: exactly the packages that hold the libraries the module and qxhost link, as
+# dpkg-shlibdeps writes them (with the lowest versions that provide the symbols used).
+library_packages() {
+  local library path package
+  for library in $(objdump -p "$@" | awk '$1 == "NEEDED" {print $2}' | sort -u); do
+    path="$(ldconfig -p | awk -v name="$library" '$1 == name && /x86-64|AArch64/ {print $NF; exit}')"
+    [ -n "$path" ] || fail "$library (linked by the packaged programs) is not on this system"
+    # Debian's database names a library by the path its package ships, with or without /usr.
+    package="$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || true)"
+    [ -n "$package" ] || fail "no package holds $path"
+    echo "${package%%:*}"
+  done | sort -u
+}
+linked="$(library_packages "$root/usr/bin/qxhost" "$installed/Contents/"*-linux/*.so)"
+depends="$(field Depends)"
+named="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort -u)"
+expect_same "the packages in Depends ($depends)" "$linked" "$named"
+grep -q "libc6 (>= " <<<"$depends" || fail "Depends has no versioned libc6: '$depends'"
+ok "Depends names the packages of every linked library, versioned: $depends"
+
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian reports errors or warnings"; }
+ok "lintian: no errors, no warnings"
+
+# The packaged qxhost loads the installed bundle, and sees in it what it sees in the built one.
+"$root/usr/bin/qxhost" info "$installed" >"$scratch/info-installed" ||
+  fail "qxhost info does not load the installed bundle"
+head -n 1 "$scratch/info-installed" | grep -qF "$installed/Contents/" ||
+  fail "qxhost info loaded another library: $(head -n 1 "$scratch/info-installed")"
+"$root/usr/bin/qxhost" info "$linux_build/$bundle_name" >"$scratch/info-built"
+expect_same "qxhost info of the installed bundle" "$(report_of "$scratch/info-built")" \
+  "$(report_of "$scratch/info-installed")"
+ok "qxhost info loads the bundle installed into the scratch root"
+
+dpkg --root="$root" --remove qx-morvane >"$scratch/dpkg-remove.log" 2>&1 ||
+  { cat "$scratch/dpkg-remove.log"; fail "dpkg --remove in the scratch root"; }
+left="$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)"
+expect_same "what removing the package leaves" "" "$left"
+ok "dpkg --remove leaves nothing behind"
+
+# ---------------------------------------------------------------------------------------------------
+echo "==> the Windows installer"
+installer="$packages/qx-morvane-${version}-win64-setup.exe"
+[ -f "$installer" ] || fail "no Windows installer $installer"
+file -b "$installer" | grep -q "PE32+ executable.*x86-64" || fail "the installer is not a 64-bit program"
+
+# A Wine prefix of its own, made anew; `wine.sh wait` lets the uninstaller finish, which carries on
+# in a copy of itself after the program started has returned.
+prefix="$scratch/wineprefix"
+wine() {
+  "$QX_ROOT/cmake/wine.sh" run "$prefix" "$@"
+}
+settle() {
+  "$QX_ROOT/cmake/wine.sh" wait "$prefix"
+}
+common_files="$(wine cmd /c echo %CommonProgramFiles%)"
+vst3_windows="$common_files\\VST3"
+vst3="$(wine winepath -u "$vst3_windows")"
+vst3="${vst3%/}"
+bundle_windows="$vst3_windows\\$bundle_name"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QX_Morvane'
+# registry_value <name>: a value of the uninstaller's registration.
+registry_value() {
+  wine reg query "$key" /v "$1" | sed -n "s/^ *$1 \{2,\}REG_[A-Z_]* \{2,\}//p"
+}
+# What the VST 3 folder holds: folders and files, or that there is none.
+vst3_state() {
+  if [ -d "$vst3" ]; then (cd "$vst3" && find . | sort); else echo "no folder"; fi
+}
+built_windows="$windows/$bundle_name"
+wine "$windows/tools/qxhost/qxhost.exe" info "$built_windows" >"$scratch/info-windows-built" ||
+  fail "qxhost.exe info does not load the built Windows bundle"
+
+# install_and_check: runs the installer silently and checks what it installed and registered.
+install_and_check() {
+  wine "$installer" /S || fail "the installer failed"
+  settle
+  expect_same "the installed bundle's files" "$(files_below "$built_windows")" "$(files_below "$vst3/$bundle_name")"
+  cmp -s "$built_windows/Contents/Resources/plug.uidesc" "$vst3/$bundle_name/Contents/Resources/plug.uidesc" ||
+    fail "the installed plug.uidesc differs from the built one"
+  wine "$windows/tools/qxhost/qxhost.exe" info "$bundle_windows" >"$scratch/info-windows-installed" ||
+    fail "qxhost.exe info does not load the installed bundle"
+  head -n 1 "$scratch/info-windows-installed" | grep -qF "$bundle_windows" ||
+    fail "qxhost.exe info loaded another library: $(head -n 1 "$scratch/info-windows-installed")"
+  expect_same "qxhost.exe info of the installed bundle" "$(report_of "$scratch/info-windows-built")" \
+    "$(report_of "$scratch/info-windows-installed")"
+
+  expect_same "DisplayName" "qx Morvane" "$(registry_value DisplayName)"
+  expect_same "Publisher" "Tessaly" "$(registry_value Publisher)"
+  expect_same "DisplayVersion" "$version" "$(registry_value DisplayVersion)"
+  local bytes
+  bytes="$(find "$vst3/$bundle_name" -type f -printf '%s\n' | awk '{n += $1} END {print n}')"
+  expect_same "EstimatedSize" "$(((bytes + 1023) / 1024))" "$(($(registry_value EstimatedSize)))"
+  uninstaller="$(registry_value UninstallString)"
+  [[ "$uninstaller" =~ ^\"(.+)\"$ ]] || fail "UninstallString: '$uninstaller'"
+  uninstaller="${BASH_REMATCH[1]}"
+  expect_same "QuietUninstallString" "\"$uninstaller\" /S" "$(registry_value QuietUninstallString)"
+  [ -f "$(wine winepath -u "$uninstaller")" ] || fail "no uninstaller at $uninstaller"
+}
+uninstall_and_check() {
+  local expected="$1" folder
+  folder="$(dirname "$(wine winepath -u "$uninstaller")")"
+  wine "$uninstaller" /S || fail "the uninstaller failed"
+  settle
+  expect_same "the VST 3 folder after uninstalling" "$expected" "$(vst3_state)"
+  [ ! -e "$folder" ] || fail "the uninstaller's folder $folder stays"
+  ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller's registration stays"
+}
+
+# A fresh Windows has no VST 3 folder: the installer makes it, the uninstaller removes it again.
+expect_same "the VST 3 folder of a fresh prefix" "no folder" "$(vst3_state)"
+install_and_check
+ok "installed silently into $bundle_windows; qxhost.exe info loads it there; registered with name, publisher, version, size, uninstall commands"
+uninstall_and_check "no folder"
+ok "the silent uninstaller removes the bundle, the VST 3 folder it made, itself and its registration"
+
+# Beside another plug-in, installed twice (the second over the first), then uninstalled: the VST 3
+# folder is as it was.
+mkdir -p "$vst3/Other.vst3/Contents/x86_64-win"
+echo "another plug-in" >"$vst3/Other.vst3/Contents/x86_64-win/Other.vst3"
+before="$(vst3_state)"
+install_and_check
+install_and_check
+uninstall_and_check "$before"
+ok "installed twice beside another plug-in and uninstalled, the VST 3 folder is as it was"
+
+echo "packages: $checks passed, 0 failed"
