@@ -6,11 +6,11 @@
 
 #include "lib/cdrawcontext.h"
 #include "lib/cresponseview.h"
+#include "platform/cairo/cairographics.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vst3/vst3editor.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cairo/cairo.h>
 
 using namespace Steinberg;
@@ -84,7 +84,8 @@ void drawTheView (benchmark::State& state)
 	for (auto _ : state)
 	{
 		cairo_t* cr = cairo_create (surface);
-		VSTGUI::CDrawContext context (cr);
+		VSTGUI::Platform::CairoGraphicsContext graphics (cr);
+		VSTGUI::CDrawContext context (graphics);
 		e.view->draw (&context);
 		cairo_destroy (cr);
 	}

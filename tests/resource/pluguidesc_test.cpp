@@ -215,11 +215,10 @@ TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)
 	const std::string png = std::string (QX_TEST_OUTPUT_DIR) + "/plug_editor.png";
 	ASSERT_TRUE (frame->renderToPNG (png));
 
-	cairo_surface_t* image = cairo_image_surface_create_from_png (png.c_str ());
-	ASSERT_EQ (cairo_surface_status (image), CAIRO_STATUS_SUCCESS);
-	EXPECT_EQ (cairo_image_surface_get_width (image), static_cast<int> (size.x));
-	EXPECT_EQ (cairo_image_surface_get_height (image), static_cast<int> (size.y));
-	cairo_surface_destroy (image);
+	std::string error;
+	auto image = CBitmap::loadPNG (png, &error);
+	ASSERT_TRUE (image) << error;
+	EXPECT_EQ (image->getSize (), size);
 
 	// Each control drawn, and only inside its own rectangle: hiding it changes pixels there and
 	// nowhere else.
@@ -228,12 +227,12 @@ TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)
 		if (!dynamic_cast<CTextLabel*> (c) || !static_cast<CTextLabel*> (c)->getText ().empty ())
 			drawn.push_back (c);
 	ASSERT_GE (drawn.size (), 31u * 3 + 5);
-	cairo_surface_t* full = frame->renderToImage ();
+	auto full = frame->renderToImage ();
 	CRect all (0, 0, size.x, size.y);
 	for (CControl* c : drawn)
 	{
 		c->setVisible (false);
-		cairo_surface_t* without = frame->renderToImage ();
+		auto without = frame->renderToImage ();
 		c->setVisible (true);
 		CRect r = frameRect (c);
 		int inside = countDifferentPixels (full, without, r);
@@ -241,9 +240,7 @@ TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)
 		EXPECT_GT (inside, r.getWidth () * r.getHeight () / 20)
 		    << "tag " << c->getTag () << " at " << r.left << "," << r.top;
 		EXPECT_EQ (total, inside) << "tag " << c->getTag () << " draws outside its rectangle";
-		cairo_surface_destroy (without);
 	}
-	cairo_surface_destroy (full);
 
 	// A second picture with a curve dialled in and the about box open, for people to look at.
 	for (int32_t id = 1; id <= 31; ++id)

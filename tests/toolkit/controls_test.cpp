@@ -108,41 +108,38 @@ TEST (OnOffButton, TogglesAsOneEditPerClick)
 	EXPECT_EQ (listener.values, (std::vector<float> {1.f, 0.f}));
 
 	// Off and on look different.
-	cairo_surface_t* off = frame->renderToImage ();
+	auto off = frame->renderToImage ();
 	button->setValue (1.f);
-	cairo_surface_t* on = frame->renderToImage ();
+	auto on = frame->renderToImage ();
 	EXPECT_GT (countDifferentPixels (off, on, CRect (10, 10, 50, 30)), 400);
 	EXPECT_EQ (countDifferentPixels (off, on, CRect (0, 0, 100, 100)),
 	           countDifferentPixels (off, on, CRect (10, 10, 50, 30)));
-	cairo_surface_destroy (off);
-	cairo_surface_destroy (on);
 	frame->forget ();
 }
 
 TEST (OnOffButton, BitmapHoldsBothStates)
 {
 	// 4 x 8: the top half (off) blue, the bottom half (on) red.
-	cairo_surface_t* s = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 4, 8);
-	cairo_t* cr = cairo_create (s);
-	cairo_set_source_rgb (cr, 0, 0, 1);
-	cairo_rectangle (cr, 0, 0, 4, 4);
-	cairo_fill (cr);
-	cairo_set_source_rgb (cr, 1, 0, 0);
-	cairo_rectangle (cr, 0, 4, 4, 4);
-	cairo_fill (cr);
-	cairo_destroy (cr);
-	auto bitmap = makeOwned<CBitmap> (s);
+	// Drawn offscreen and read back through PNG, as the description loader reads bitmaps.
+	auto pixels = Platform::renderImage (4, 8, 1., [] (Platform::IGraphicsContext& context) {
+		context.fillRoundRect (CRect (0, 0, 4, 4), 0., CColor (0, 0, 255));
+		context.fillRoundRect (CRect (0, 4, 4, 8), 0., CColor (255, 0, 0));
+	});
+	const std::string png = std::string (QX_TEST_OUTPUT_DIR) + "/twostates.png";
+	ASSERT_TRUE (pixels && pixels->writePNG (png, nullptr));
+	std::string error;
+	auto bitmap = CBitmap::loadPNG (png, &error);
+	ASSERT_TRUE (bitmap) << error;
+	EXPECT_EQ (bitmap->getSize (), CPoint (4, 8));
 
 	auto frame = new CFrame (CRect (0, 0, 10, 10));
 	auto button = new COnOffButton (CRect (2, 2, 6, 6), nullptr, -1, bitmap);
 	frame->addView (button);
-	cairo_surface_t* image = frame->renderToImage ();
+	auto image = frame->renderToImage ();
 	EXPECT_EQ (pixelAt (image, 3, 3), 0xff0000ffu);
-	cairo_surface_destroy (image);
 	button->setValue (1.f);
 	image = frame->renderToImage ();
 	EXPECT_EQ (pixelAt (image, 3, 3), 0xffff0000u);
-	cairo_surface_destroy (image);
 	frame->forget ();
 }
 
@@ -173,17 +170,15 @@ TEST (TextLabel, TextChangesRedrawTheLabel)
 	label->setBackColor (kBlackCColor);
 	frame->addView (label);
 	EXPECT_EQ (label->getText (), "start");
-	cairo_surface_t* before = frame->renderToImage ();
+	auto before = frame->renderToImage ();
 	frame->clearInvalidRect ();
 	label->setText ("2.0.2, VST3 x86_64-linux");
 	EXPECT_EQ (frame->getInvalidRect (), CRect (10, 5, 90, 35));
-	cairo_surface_t* after = frame->renderToImage ();
+	auto after = frame->renderToImage ();
 	EXPECT_GT (countDifferentPixels (before, after, CRect (10, 5, 90, 35)), 20);
 	frame->clearInvalidRect ();
 	label->setText ("2.0.2, VST3 x86_64-linux");
 	EXPECT_FALSE (frame->hasInvalidRect ());
-	cairo_surface_destroy (before);
-	cairo_surface_destroy (after);
 	frame->forget ();
 }
 

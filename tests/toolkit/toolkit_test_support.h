@@ -3,8 +3,8 @@
 
 #include "vstgui.h"
 
-#include <cairo/cairo.h>
-
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,23 +35,23 @@ public:
 	}
 };
 
-// A pixel of an ARGB32 image surface (premultiplied, as cairo stores it).
-inline uint32_t pixelAt (cairo_surface_t* image, int x, int y)
+using ImagePtr = std::unique_ptr<Platform::IImage>;
+
+// A pixel of an offscreen image (premultiplied ARGB).
+inline uint32_t pixelAt (const ImagePtr& image, int x, int y)
 {
-	auto* data = cairo_image_surface_get_data (image);
-	int stride = cairo_image_surface_get_stride (image);
-	return reinterpret_cast<uint32_t*> (data + y * stride)[x];
+	return image->getPixel (x, y);
 }
 
 // Number of pixels inside the rectangle (clipped to the image) that differ between two images.
-inline int countDifferentPixels (cairo_surface_t* a, cairo_surface_t* b, const CRect& r)
+inline int countDifferentPixels (const ImagePtr& a, const ImagePtr& b, const CRect& r)
 {
-	int w = cairo_image_surface_get_width (a);
-	int h = cairo_image_surface_get_height (a);
+	const int w = a->getWidth ();
+	const int h = a->getHeight ();
 	int n = 0;
 	for (int y = std::max (0, static_cast<int> (r.top)); y < std::min (h, static_cast<int> (r.bottom)); ++y)
 		for (int x = std::max (0, static_cast<int> (r.left)); x < std::min (w, static_cast<int> (r.right)); ++x)
-			n += pixelAt (a, x, y) != pixelAt (b, x, y);
+			n += a->getPixel (x, y) != b->getPixel (x, y);
 	return n;
 }
 

@@ -48,9 +48,7 @@ std::string writeFile (const std::string& name, const std::string& text)
 
 void writeHandlePNG (const std::string& path)
 {
-	cairo_surface_t* s = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 16, 8);
-	cairo_surface_write_to_png (s, path.c_str ());
-	cairo_surface_destroy (s);
+	Platform::renderImage (16, 8, 1., [] (Platform::IGraphicsContext&) {})->writePNG (path, nullptr);
 }
 
 // A view built from one element inside the template.

@@ -185,8 +185,7 @@ TEST (ViewTree, InvalidationReachesTheFrameAndItsWindow)
 	EXPECT_EQ (window.invalidated.back (), CRect (30, 50, 50, 150));
 
 	// Painting everything makes it valid; setting the same value again invalidates nothing.
-	cairo_surface_t* image = frame->renderToImage ();
-	cairo_surface_destroy (image);
+	auto image = frame->renderToImage ();
 	EXPECT_FALSE (frame->hasInvalidRect ());
 	window.invalidated.clear ();
 	control->setValue (0.5f);
@@ -293,21 +292,19 @@ TEST (ViewTree, DrawsOffscreenInPlaceAndClipped)
 	container->addView (probe);
 	frame->addView (container);
 
-	cairo_surface_t* image = frame->renderToImage ();
-	ASSERT_EQ (cairo_image_surface_get_width (image), 60);
+	auto image = frame->renderToImage ();
+	ASSERT_EQ (image->getWidth (), 60);
 	EXPECT_EQ (pixelAt (image, 2, 2), 0xff0000ffu);   // frame background
 	EXPECT_EQ (pixelAt (image, 12, 12), 0xff00ff00u); // container
 	EXPECT_EQ (pixelAt (image, 15, 15), 0xffff0000u); // probe at (10 + 5, 10 + 5)
 	EXPECT_EQ (pixelAt (image, 24, 24), 0xffff0000u);
 	EXPECT_EQ (pixelAt (image, 25, 24), 0xff00ff00u) << "the probe's overdraw is clipped";
 	EXPECT_EQ (pixelAt (image, 14, 14), 0xff00ff00u);
-	cairo_surface_destroy (image);
 
 	probe->setVisible (false);
 	image = frame->renderToImage (2.);
-	EXPECT_EQ (cairo_image_surface_get_width (image), 120);
+	EXPECT_EQ (image->getWidth (), 120);
 	EXPECT_EQ (pixelAt (image, 40, 40), 0xff00ff00u);
-	cairo_surface_destroy (image);
 
 	const std::string png = std::string (QX_TEST_OUTPUT_DIR) + "/viewtree.png";
 	EXPECT_TRUE (frame->renderToPNG (png));

@@ -1,10 +1,10 @@
-// A bitmap: a cairo image surface, loaded from PNG.
+// A bitmap: an image the platform's graphics side draws, loaded from PNG.
 #pragma once
 
+#include "../platform/graphics.h"
 #include "cgeometry.h"
 
-#include <cairo/cairo.h>
-
+#include <memory>
 #include <string>
 
 namespace VSTGUI {
@@ -12,20 +12,18 @@ namespace VSTGUI {
 class CBitmap : public CBaseObject
 {
 public:
-	// Takes one reference of the surface.
-	explicit CBitmap (cairo_surface_t* surface);
-	~CBitmap () noexcept override;
+	explicit CBitmap (std::shared_ptr<Platform::IBitmap> bitmap) : platformBitmap (std::move (bitmap)) {}
 
 	// Loads a PNG file; null (and a message in error) when it cannot be read.
 	static SharedPointer<CBitmap> loadPNG (const std::string& path, std::string* error = nullptr);
 
-	CCoord getWidth () const;
-	CCoord getHeight () const;
+	CCoord getWidth () const { return platformBitmap ? platformBitmap->getWidth () : 0; }
+	CCoord getHeight () const { return platformBitmap ? platformBitmap->getHeight () : 0; }
 	CPoint getSize () const { return {getWidth (), getHeight ()}; }
-	cairo_surface_t* getSurface () const { return surface; }
+	const Platform::IBitmap* getPlatformBitmap () const { return platformBitmap.get (); }
 
 private:
-	cairo_surface_t* surface {nullptr};
+	std::shared_ptr<Platform::IBitmap> platformBitmap;
 };
 
 } // namespace VSTGUI

@@ -1,13 +1,13 @@
-// Drawing through cairo. A CDrawContext wraps a cairo_t for one paint; views draw in their parent
-// container's coordinates (the container translates the context for its children).
+// Drawing for one paint. A CDrawContext keeps the toolkit's drawing state (colours, line width, font)
+// and draws through the platform's graphics context; views draw in their parent container's
+// coordinates (the container translates the context for its children).
 #pragma once
 
 #include "cbitmap.h"
 #include "ccolor.h"
 #include "cfont.h"
 #include "cgeometry.h"
-
-#include <cairo/cairo.h>
+#include "../platform/graphics.h"
 
 #include <string>
 #include <vector>
@@ -32,12 +32,12 @@ class CDrawContext
 {
 public:
 	// Does not take ownership of the context.
-	explicit CDrawContext (cairo_t* context);
+	explicit CDrawContext (Platform::IGraphicsContext& context);
 	~CDrawContext ();
 	CDrawContext (const CDrawContext&) = delete;
 	CDrawContext& operator= (const CDrawContext&) = delete;
 
-	cairo_t* getCairo () const { return cr; }
+	Platform::IGraphicsContext& getPlatformContext () const { return context; }
 
 	// State: save/restore cover colours, line width, font, clip and offset.
 	void saveGlobalState ();
@@ -73,11 +73,9 @@ public:
 	CCoord getStringWidth (const std::string& utf8);
 
 private:
-	void applyFont ();
-	void setSource (const CColor& color);
-	void roundRectPath (const CRect& rect, CCoord radius);
+	Platform::FontSpec currentFont () const { return {fontName, fontSize, fontStyle}; }
 
-	cairo_t* cr;
+	Platform::IGraphicsContext& context;
 	CColor fillColor {kWhiteCColor};
 	CColor frameColor {kBlackCColor};
 	CColor fontColor {kBlackCColor};

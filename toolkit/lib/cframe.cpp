@@ -60,7 +60,7 @@ void CFrame::invalidRect (const CRect& rect)
 		platformWindow->invalidate (r.left, r.top, r.getWidth (), r.getHeight ());
 }
 
-void CFrame::paint (cairo_t* context, const CRect& area)
+void CFrame::paint (Platform::IGraphicsContext& context, const CRect& area)
 {
 	CDrawContext drawContext (context);
 	CRect r (area);
@@ -76,33 +76,21 @@ void CFrame::paint (cairo_t* context, const CRect& area)
 	}
 }
 
-cairo_surface_t* CFrame::renderToImage (double scale)
+std::unique_ptr<Platform::IImage> CFrame::renderToImage (double scale, std::string* error)
 {
 	if (scale <= 0.)
 		scale = 1.;
-	int w = static_cast<int> (std::ceil (size.getWidth () * scale));
-	int h = static_cast<int> (std::ceil (size.getHeight () * scale));
-	cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, std::max (w, 1), std::max (h, 1));
-	cairo_t* cr = cairo_create (surface);
-	cairo_scale (cr, scale, scale);
-	paint (cr, size);
-	cairo_destroy (cr);
-	cairo_surface_flush (surface);
-	return surface;
+	const int w = static_cast<int> (std::ceil (size.getWidth () * scale));
+	const int h = static_cast<int> (std::ceil (size.getHeight () * scale));
+	return Platform::renderImage (
+	    std::max (w, 1), std::max (h, 1), scale, [&] (Platform::IGraphicsContext& context) { paint (context, size); },
+	    error);
 }
 
 bool CFrame::renderToPNG (const std::string& path, double scale, std::string* error)
 {
-	cairo_surface_t* surface = renderToImage (scale);
-	cairo_status_t status = cairo_surface_write_to_png (surface, path.c_str ());
-	cairo_surface_destroy (surface);
-	if (status != CAIRO_STATUS_SUCCESS)
-	{
-		if (error)
-			*error = "cannot write '" + path + "': " + cairo_status_to_string (status);
-		return false;
-	}
-	return true;
+	auto image = renderToImage (scale, error);
+	return image && image->writePNG (path, error);
 }
 
 CMouseEventResult CFrame::mouseDown (const CPoint& where, const CButtonState& buttons)
@@ -205,7 +193,7 @@ CButtonState CFrame::buttonStateFromEvent (const Platform::PointerEvent& event)
 	return CButtonState (state);
 }
 
-void CFrame::platformPaint (cairo_t* context, double x, double y, double width, double height)
+void CFrame::platformPaint (Platform::IGraphicsContext& context, double x, double y, double width, double height)
 {
 	paint (context, CRect (x, y, x + width, y + height));
 }

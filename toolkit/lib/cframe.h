@@ -1,5 +1,5 @@
 // The root of a view tree (VSTGUI's CFrame). It is what a platform window shows: it implements
-// Platform::IWindowClient (painting through cairo, pointer events into the view tree) and can
+// Platform::IWindowClient (painting through the platform's graphics context, pointer events into the view tree) and can
 // also paint offscreen (tests, screenshots) without any window.
 //
 // Lifetime: create with new, add views, and forget() it (or call close()) to destroy the tree.
@@ -8,8 +8,7 @@
 #include "../platform/platformwindow.h"
 #include "cviewcontainer.h"
 
-#include <cairo/cairo.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,10 @@ public:
 	void clearInvalidRect () { invalidArea = CRect (); }
 
 	//--- painting
-	// Paints the area (frame coordinates) into a cairo context whose user space is frame coordinates.
-	void paint (cairo_t* context, const CRect& area);
-	// Paints the whole frame into a new ARGB32 image surface, scaled (caller destroys it).
-	cairo_surface_t* renderToImage (double scale = 1.);
+	// Paints the area (frame coordinates) into a context whose user space is frame coordinates.
+	void paint (Platform::IGraphicsContext& context, const CRect& area);
+	// Paints the whole frame into a new image, scaled; null when no image can be made.
+	std::unique_ptr<Platform::IImage> renderToImage (double scale = 1., std::string* error = nullptr);
 	// Paints the whole frame into a PNG file. False and a message in error when it cannot.
 	bool renderToPNG (const std::string& path, double scale = 1., std::string* error = nullptr);
 
@@ -80,7 +79,7 @@ public:
 	static CButtonState buttonStateFromEvent (const Platform::PointerEvent& event);
 
 	//--- Platform::IWindowClient
-	void platformPaint (cairo_t* context, double x, double y, double width, double height) override;
+	void platformPaint (Platform::IGraphicsContext& context, double x, double y, double width, double height) override;
 	void platformPointerDown (const Platform::PointerEvent& event) override;
 	void platformPointerMoved (const Platform::PointerEvent& event) override;
 	void platformPointerUp (const Platform::PointerEvent& event) override;

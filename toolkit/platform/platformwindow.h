@@ -1,13 +1,12 @@
 // The seam between the toolkit's view tree (CFrame) and a windowing system.
 //
-// A platform window is one native window that shows a frame: it paints through cairo when the
-// frame asks for it, and turns native input into the pointer events below. Everything runs on the
+// A platform window is one native window that shows a frame: it paints through the platform's
+// graphics context (graphics.h) when the frame asks for it, and turns native input into the pointer events below. Everything runs on the
 // thread that created the window; nothing here starts a thread or blocks.
 #pragma once
 
 #include "../lib/vstkeycode.h"
-
-#include <cairo/cairo.h>
+#include "graphics.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +49,7 @@ public:
 
 	// Paint the given area (frame coordinates). The context is already scaled to the window's
 	// content scale and clipped to the area.
-	virtual void platformPaint (cairo_t* context, double x, double y, double width, double height) = 0;
+	virtual void platformPaint (IGraphicsContext& context, double x, double y, double width, double height) = 0;
 
 	virtual void platformPointerDown (const PointerEvent& event) = 0;
 	virtual void platformPointerMoved (const PointerEvent& event) = 0;

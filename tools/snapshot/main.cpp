@@ -10,10 +10,8 @@
 #include "source/plugcontroller.h"
 #include "source/plugidentity.h"
 
+#include "platform/graphics.h"
 #include "vst3/vst3editor.h"
-
-#include <cairo/cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <iostream>
@@ -79,7 +77,6 @@ int main (int argc, char** argv)
 	// A relative name would be looked up in the Resources folder of a bundle that holds this program.
 	const int result = render (std::filesystem::absolute (argv[1]).string (), argv[2]);
 	// Empties the drawing libraries' caches, so that a leak checker sees only this program's leaks.
-	cairo_debug_reset_static_data ();
-	FcFini ();
+	VSTGUI::Platform::releaseGraphicsCaches ();
 	return result;
 }

@@ -9,6 +9,7 @@
 // that simply make it a child of their window work the same. A press asks an embedder for the
 // keyboard focus; a plain host keeps its focus and passes keys through the view.
 
+#include "../cairo/cairographics.h"
 #include "../platformwindow.h"
 #include "dirtyregion.h"
 #include "x11keyboard.h"
@@ -536,7 +537,8 @@ void X11ChildWindow::paintDirty ()
 		cairo_scale (context, scale, scale);
 		const double left = rect.x / scale;
 		const double top = rect.y / scale;
-		client.platformPaint (context, left, top, rect.right () / scale - left, rect.bottom () / scale - top);
+		Platform::CairoGraphicsContext graphics (context);
+		client.platformPaint (graphics, left, top, rect.right () / scale - left, rect.bottom () / scale - top);
 		cairo_destroy (context);
 		if (!*stillAlive)
 			return;

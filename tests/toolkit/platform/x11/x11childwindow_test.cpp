@@ -16,6 +16,8 @@ namespace {
 
 using namespace VSTGUI::Platform;
 using QXHost::serveUntil;
+using VSTGUI::CColor;
+using VSTGUI::CRect;
 
 // The toolkit's event loop seam on top of the host's poll loop.
 class PollEventLoop : public IEventLoop
@@ -49,10 +51,9 @@ struct Painted
 class RecordingClient : public IWindowClient
 {
 public:
-	void platformPaint (cairo_t* context, double x, double y, double width, double height) override
+	void platformPaint (IGraphicsContext& context, double x, double y, double width, double height) override
 	{
-		cairo_set_source_rgb (context, 1., 0., 0.);
-		cairo_paint (context);
+		context.fillRoundRect (CRect (x, y, x + width, y + height), 0., CColor (255, 0, 0));
 		paints.push_back ({x, y, width, height});
 	}
 	void platformPointerDown (const PointerEvent& e) override { downs.push_back (e); }
