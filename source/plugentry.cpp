@@ -1,11 +1,16 @@
 // The module's entry points: the plug-in factory with the processor and controller classes, and
-// the module hooks, which have nothing to set up.
+// the module hooks: nothing to set up, and at the last exit the editor's platform resources (its
+// window class on Windows) go.
 #include "source/plugcontroller.h"
 #include "source/plugidentity.h"
 #include "source/plugprocessor.h"
 
 #include "public.sdk/source/main/moduleentry.h"
 #include "public.sdk/source/main/pluginfactory.h"
+
+#if QX_WITH_EDITOR
+#include "vst3/editorplatform.h"
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -62,6 +67,9 @@ bool InitModule ()
 
 bool DeinitModule ()
 {
+#if QX_WITH_EDITOR
+	VSTGUI::EditorPlatform::releaseModuleResources ();
+#endif
 	return true;
 }
 

@@ -1,25 +1,18 @@
 #include "moduleresources.h"
 
-#include <dlfcn.h>
-
-#include <climits>
-#include <cstdlib>
+#include "editorplatform.h"
 
 namespace VSTGUI {
 
 std::string getModuleResourcesPath ()
 {
-	Dl_info info {};
-	// Any function of this module tells which file the module was loaded from.
-	if (!dladdr (reinterpret_cast<void*> (&getModuleResourcesPath), &info) || !info.dli_fname)
-		return {};
-	char resolved[PATH_MAX];
-	std::string file = realpath (info.dli_fname, resolved) ? resolved : info.dli_fname;
-	const auto slash = file.rfind ('/');
+	// Contents/<architecture>/<module file>: Resources is beside the architecture folder.
+	const std::string file = EditorPlatform::moduleFilePath ();
+	const auto slash = file.find_last_of ("/\\");
 	if (slash == std::string::npos)
 		return {};
 	const auto architectureFolder = file.substr (0, slash);
-	const auto contentsEnd = architectureFolder.rfind ('/');
+	const auto contentsEnd = architectureFolder.find_last_of ("/\\");
 	if (contentsEnd == std::string::npos)
 		return {};
 	return architectureFolder.substr (0, contentsEnd) + "/Resources";
@@ -27,7 +20,7 @@ std::string getModuleResourcesPath ()
 
 std::string resolveResourcePath (const std::string& name)
 {
-	if (!name.empty () && name.front () == '/')
+	if (EditorPlatform::isAbsolutePath (name))
 		return name;
 	return getModuleResourcesPath () + "/" + name;
 }

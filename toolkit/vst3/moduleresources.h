@@ -1,5 +1,5 @@
 // Where the module's resources lie: the bundle's Contents/Resources folder, found from the
-// module's own file (Contents/<architecture>/<name>.so).
+// module's own file (Contents/<architecture>/<name>.so, or the DLL on Windows).
 #pragma once
 
 #include <string>

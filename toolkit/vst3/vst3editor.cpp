@@ -2,10 +2,10 @@
 
 #include "../lib/controls/ccontrol.h"
 #include "../lib/cvstguitimer.h"
+#include "editorplatform.h"
 #include "hostcontextmenu.h"
 #include "moduleresources.h"
 #include "parameterbinding.h"
-#include "runloopeventloop.h"
 
 #include "pluginterfaces/base/keycodes.h"
 
@@ -172,7 +172,7 @@ void VST3Editor::closeEventLoop ()
 
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
 {
-	return type && std::strcmp (type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+	return type && std::strcmp (type, EditorPlatform::windowType ()) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
@@ -180,13 +180,9 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (isPlatformTypeSupported (type) != kResultTrue || !parent || frame || !usable)
 		return kResultFalse;
 
-	FUnknownPtr<Linux::IRunLoop> runLoop (plugFrame);
-	if (!runLoop)
-	{
-		error = "the host offers no run loop (Linux::IRunLoop through its IPlugFrame)";
+	eventLoop = EditorPlatform::createEventLoop (plugFrame, &error);
+	if (!eventLoop)
 		return kResultFalse;
-	}
-	eventLoop = std::make_unique<RunLoopEventLoop> (runLoop);
 	installEditorLoop (eventLoop.get ());
 
 	if (!createFrame ())
@@ -195,9 +191,8 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		return kResultFalse;
 	}
 	std::string windowError;
-	window = Platform::createX11ChildWindow (static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent)),
-	                                         static_cast<int> (templateSize.x), static_cast<int> (templateSize.y),
-	                                         scaleFactor, *frame, *eventLoop, &windowError);
+	window = EditorPlatform::createWindow (parent, static_cast<int> (templateSize.x), static_cast<int> (templateSize.y),
+	                                       scaleFactor, *frame, *eventLoop, &windowError);
 	if (!window)
 	{
 		error = "cannot open the editor window: " + windowError;

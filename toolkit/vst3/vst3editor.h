@@ -1,10 +1,11 @@
-// The plug-in's editor view for VST 3 hosts on Linux (VSTGUI's VST3Editor).
+// The plug-in's editor view for VST 3 hosts (VSTGUI's VST3Editor).
 //
 // It builds its view tree from a UI description (a template of a .uidesc file in the bundle's
 // Resources folder) with itself as the top controller, binds every control whose tag is one of
-// the controller's parameter IDs (ParameterBinding), and shows the tree in an X11 window that it
-// creates inside the host's window when attached. Events and timers run through the host's
-// Linux::IRunLoop, which the host offers through the IPlugFrame that it sets before attaching.
+// the controller's parameter IDs (ParameterBinding), and shows the tree in a window that it creates
+// inside the host's window when attached (an X11 window on Linux, a Win32 window on Windows; see
+// editorplatform.h). Events and timers run on the host's UI thread: through the Linux::IRunLoop
+// that the host offers through its IPlugFrame on Linux, through Win32 timers on Windows.
 // The edit controller may be a VST3EditorDelegate to add sub-controllers and the like.
 //
 // Keys reach the view from the host (onKeyDown, onKeyUp) and from the window while it has the
@@ -29,7 +30,6 @@
 namespace VSTGUI {
 
 class ParameterBinding;
-class RunLoopEventLoop;
 
 class VST3Editor : public Steinberg::Vst::EditorView,
                    public IController,
@@ -115,7 +115,7 @@ private:
 	VST3EditorDelegate* delegate {nullptr};
 	Steinberg::IPtr<ParameterBinding> binding;
 	CFrame* frame {nullptr};
-	std::unique_ptr<RunLoopEventLoop> eventLoop;
+	std::unique_ptr<Platform::IEventLoop> eventLoop;
 	std::unique_ptr<Platform::IWindow> window;
 };
 

@@ -3,7 +3,7 @@
 // host, so that the editor runs on the host's thread and starts no thread of its own.
 #pragma once
 
-#include "../platform/platformwindow.h"
+#include "../../platform/platformwindow.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
