@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <stdexcept>
 
 using namespace VSTGUI;
@@ -20,8 +19,8 @@ namespace {
 // Files written here belong to this test process alone: ctest runs test cases in parallel.
 std::string processDirectory ()
 {
-	const std::string dir = std::string (QX_TEST_OUTPUT_DIR) + "/uidesc-" + std::to_string (getpid ());
-	mkdir (dir.c_str (), 0755);
+	const std::string dir = std::string (QX_TEST_OUTPUT_DIR) + "/uidesc-" + std::to_string (std::random_device () ());
+	std::filesystem::create_directories (dir);
 	return dir;
 }
 
