@@ -244,6 +244,19 @@ TEST (UIDescription, FileAndDocumentErrors)
 	EXPECT_EQ (size, CPoint (200, 100));
 }
 
+TEST (UIDescription, AMalformedDocumentIsNamedWithItsFileAndLine)
+{
+	UIDescription d (kDir + "/broken.uidesc");
+	EXPECT_FALSE (d.parseString (
+	    "<vstgui-ui-description>\n<template name=\"view\" size=\"1, 1\">\n</vstgui-ui-description>\n", kDir));
+	const std::string& error = d.getError ();
+	const std::string start = "malformed UI description '" + kDir + "/broken.uidesc': ";
+	const std::string end = " at line 3";
+	EXPECT_EQ (error.compare (0, start.size (), start), 0) << error;
+	ASSERT_GT (error.size (), start.size () + end.size ()) << "the parser's message between them";
+	EXPECT_EQ (error.compare (error.size () - end.size (), end.size (), end), 0) << error;
+}
+
 // Another valid text of the kind of a read-back value.
 std::string otherValue (const std::string& value, const std::vector<std::string>& listValues)
 {

@@ -5,7 +5,7 @@
 #include "uiattributereader.h"
 #include "uiviewfactory.h"
 
-#include <expat.h>
+#include "../platform/xmlreader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,36 +52,32 @@ bool requireText (const UIDescription::Node& node, const UIAttributeReader& read
 	return false;
 }
 
-//------------------------------------------------------------------------------------------------
-// expat: the document as a tree of nodes
-struct ParseState
+// The document as a tree of nodes, from the platform's XML reader.
+class TreeBuilder : public Platform::IXmlHandler
 {
-	XML_Parser parser;
+public:
 	std::unique_ptr<UIDescription::Node> root;
+
+	void startElement (const std::string& name, const Platform::XmlAttributes& attributes, int line) override
+	{
+		auto node = std::make_unique<UIDescription::Node> ();
+		node->element = name;
+		node->line = line;
+		for (const auto& a : attributes)
+			node->attributes.setAttribute (a.first, a.second);
+		UIDescription::Node* raw = node.get ();
+		if (stack.empty ())
+			root = std::move (node);
+		else
+			stack.back ()->children.push_back (std::move (node));
+		stack.push_back (raw);
+	}
+
+	void endElement (const std::string&) override { stack.pop_back (); }
+
+private:
 	std::vector<UIDescription::Node*> stack;
 };
-
-void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** atts)
-{
-	auto* state = static_cast<ParseState*> (userData);
-	auto node = std::make_unique<UIDescription::Node> ();
-	node->element = name;
-	node->line = static_cast<int> (XML_GetCurrentLineNumber (state->parser));
-	for (int i = 0; atts[i]; i += 2)
-		node->attributes.setAttribute (atts[i], atts[i + 1]);
-	UIDescription::Node* raw = node.get ();
-	if (state->stack.empty ())
-		state->root = std::move (node);
-	else
-		state->stack.back ()->children.push_back (std::move (node));
-	state->stack.push_back (raw);
-}
-
-void XMLCALL endElement (void* userData, const XML_Char*)
-{
-	auto* state = static_cast<ParseState*> (userData);
-	state->stack.pop_back ();
-}
 
 } // namespace
 
@@ -149,31 +145,20 @@ bool UIDescription::parseString (const std::string& xml, const std::string& base
 
 bool UIDescription::parseDocument (const std::string& xml)
 {
-	ParseState state;
-	state.parser = XML_ParserCreate ("UTF-8");
-	if (!state.parser)
+	TreeBuilder tree;
+	Platform::XmlParseError error;
+	if (!Platform::parseXml (xml, tree, &error))
 	{
-		lastError = "cannot create the XML parser";
+		lastError =
+		    "malformed UI description '" + filePath + "': " + error.message + " at line " + std::to_string (error.line);
 		return false;
 	}
-	XML_SetUserData (state.parser, &state);
-	XML_SetElementHandler (state.parser, startElement, endElement);
-	bool ok = XML_Parse (state.parser, xml.data (), static_cast<int> (xml.size ()), XML_TRUE) != XML_STATUS_ERROR;
-	if (!ok)
-	{
-		lastError = "malformed UI description '" + filePath +
-		            "': " + XML_ErrorString (XML_GetErrorCode (state.parser)) + " at line " +
-		            std::to_string (XML_GetCurrentLineNumber (state.parser));
-	}
-	XML_ParserFree (state.parser);
-	if (!ok)
-		return false;
-	if (!state.root || state.root->element != "vstgui-ui-description")
+	if (!tree.root || tree.root->element != "vstgui-ui-description")
 	{
 		lastError = "'" + filePath + "' is not a UI description (its root element is not vstgui-ui-description)";
 		return false;
 	}
-	root = std::move (state.root);
+	root = std::move (tree.root);
 	return true;
 }
 

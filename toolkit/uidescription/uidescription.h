@@ -1,5 +1,5 @@
-// The UI description loader: reads a VSTGUI-style XML file (expat) and builds view trees from its
-// templates.
+// The UI description loader: reads a VSTGUI-style XML file (through the platform's XML reader,
+// platform/xmlreader.h) and builds view trees from its templates.
 //
 //   <vstgui-ui-description version="1">
 //     <bitmaps>   <bitmap name="knob" path="knob.png"/> ...                 (PNG, relative to the file)
