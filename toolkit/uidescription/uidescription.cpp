@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -89,7 +90,8 @@ UIDescription::~UIDescription () noexcept = default;
 bool UIDescription::parse ()
 {
 	parsed = false;
-	std::ifstream in (filePath, std::ios::binary);
+	// The path is UTF-8 (on Windows too, where a narrow name would be read in the ANSI code page).
+	std::ifstream in (std::filesystem::u8path (filePath), std::ios::binary);
 	if (!in)
 	{
 		lastError = "cannot open UI description '" + filePath + "'";
