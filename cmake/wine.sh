@@ -51,9 +51,16 @@ case "$command" in
     ;;
   run)
     make_prefix
-    "$wine_dir/wine64" "$@" 2> >(tr -d '\r' >&2) | tr -d '\r'
-    status=${PIPESTATUS[0]}
-    wait
+    # The output goes through files, not pipes: a program with windows starts Wine's desktop process
+    # (explorer.exe), which inherits the program's output handles and outlives it; on a pipe, the
+    # reader would wait for the desktop process to end too.
+    output="$(mktemp)"
+    errors="$(mktemp)"
+    "$wine_dir/wine64" "$@" >"$output" 2>"$errors"
+    status=$?
+    tr -d '\r' <"$errors" >&2
+    tr -d '\r' <"$output"
+    rm -f "$output" "$errors"
     exit "$status"
     ;;
   *)
