@@ -1,11 +1,15 @@
 // The module's entry points: the plug-in factory with the processor and controller classes, and
-// the module hooks, which have nothing to set up.
+// the module hooks (on Windows with the editor, the exit unregisters the editor's window class).
 #include "source/plugcontroller.h"
 #include "source/plugidentity.h"
 #include "source/plugprocessor.h"
 
 #include "public.sdk/source/main/moduleentry.h"
 #include "public.sdk/source/main/pluginfactory.h"
+
+#if defined(_WIN32) && defined(QX_WITH_EDITOR)
+#include "platform/platformwindow.h"
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -62,6 +66,10 @@ bool InitModule ()
 
 bool DeinitModule ()
 {
+#if defined(_WIN32) && defined(QX_WITH_EDITOR)
+	// The class names this module's window procedure, which goes when the module is unloaded.
+	VSTGUI::Platform::unregisterWin32WindowClass ();
+#endif
 	return true;
 }
 
