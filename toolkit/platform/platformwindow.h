@@ -13,6 +13,13 @@
 #include <memory>
 #include <string>
 
+#ifdef _WIN32
+// The Windows types of the paint function below, declared as <windows.h> declares them (STRICT),
+// so that this header does not pull in <windows.h> and its macros.
+struct HDC__;
+struct tagRECT;
+#endif
+
 namespace VSTGUI {
 namespace Platform {
 
@@ -90,7 +97,8 @@ public:
 	// New size in frame coordinates (multiplied by the content scale on screen).
 	virtual void setSize (int width, int height) = 0;
 	virtual void setContentScale (double scale) = 0;
-	// The native handle (an X11 window ID on Linux).
+	// The native handle: an X11 window ID on Linux, the HWND's value on Windows (window handles
+	// have 32 significant bits there; win32WindowOf turns it back into the handle).
 	virtual uint32_t nativeHandle () const = 0;
 	// Paint everything that is invalid now, without waiting for the loop (used by screenshots).
 	virtual void flushPaint () = 0;
@@ -100,6 +108,31 @@ public:
 // using the loop to receive its events. Returns null and fills error when it cannot.
 std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width, int height, double contentScale,
                                                IWindowClient& client, IEventLoop& loop, std::string* error);
+
+#ifdef _WIN32
+// Paints an area of a window: the area is in the device context's pixels, and draw gets a context
+// whose user space is the frame's (pixels divided by scale), clipped to the area. False with a
+// message in error when it could not paint. The Direct2D side provides one (paintIntoDC).
+using Win32PaintFunction =
+    std::function<bool (HDC__* dc, const tagRECT& area, double scale,
+                        const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
+
+// Creates a Win32 window as a child of the given parent window (the host's HWND), painted through
+// paint. Its messages come through the thread's message loop, which the host runs: the window
+// must be used on the thread that creates it. Returns null and fills error when it cannot.
+std::unique_ptr<IWindow> createWin32ChildWindow (void* parentWindow, int width, int height, double contentScale,
+                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error);
+
+// The HWND of a Win32 window's nativeHandle (handles are sign-extended 32-bit values).
+inline void* win32WindowOf (uint32_t nativeHandle)
+{
+	return reinterpret_cast<void*> (static_cast<intptr_t> (static_cast<int32_t> (nativeHandle)));
+}
+
+// The module's window class is registered by the first window; this unregisters it, for the
+// module's exit (after every window of the module is gone; else it stays registered).
+void unregisterWin32WindowClass ();
+#endif
 
 } // namespace Platform
 } // namespace VSTGUI

@@ -2,19 +2,14 @@
 // mouse would send, used to drive an editor in tests and from the command line.
 #pragma once
 
+#include "fakemodifiers.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <string>
 
 namespace QXHost {
-
-enum FakeModifier : uint32_t
-{
-	kFakeShift = 1u << 0,
-	kFakeAlt = 1u << 1,
-	kFakeControl = 1u << 2,
-};
 
 class FakeInput
 {

@@ -1,4 +1,5 @@
 #include "hostplugframe.h"
+#include "viewresize.h"
 
 namespace QXHost {
 
@@ -6,11 +7,7 @@ using namespace Steinberg;
 
 tresult PLUGIN_API HostPlugFrame::resizeView (IPlugView* view, ViewRect* newSize)
 {
-	if (!view || !newSize || newSize->getWidth () <= 0 || newSize->getHeight () <= 0)
-		return kInvalidArgument;
-	hostWindow.resize (newSize->getWidth (), newSize->getHeight ());
-	view->onSize (newSize);
-	return kResultTrue;
+	return resizeWindowToView (hostWindow, view, newSize);
 }
 
 // Views find the host's run loop by asking the frame for it.

@@ -1,36 +1,34 @@
 #include "serve.h"
+#include "serverounds.h"
 
 namespace QXHost {
 namespace {
 
-constexpr int kMaxRounds = 1000;
-constexpr int kRoundMs = 10;
-constexpr int kQuietRounds = 5;
+// One round: the loop, then the host window's own events (which the loop's callbacks may cause).
+ServeRounds::Round roundOf (PollLoop& loop, HostWindow* host)
+{
+	return [&loop, host] (int maxWaitMs) {
+		const int ran = loop.runOnce (maxWaitMs);
+		if (host)
+			host->handleEvents ();
+		return ran;
+	};
+}
 
 } // namespace
 
 bool serveUntil (PollLoop& loop, HostWindow* host, const std::function<bool ()>& done)
 {
-	for (int round = 0; round < kMaxRounds; ++round)
-	{
-		if (host)
-			host->handleEvents ();
-		if (done ())
-			return true;
-		loop.runOnce (kRoundMs);
-	}
-	return done ();
+	if (host)
+		host->handleEvents ();
+	return ServeRounds::until (roundOf (loop, host), done);
 }
 
 void serveUntilQuiet (PollLoop& loop, HostWindow* host)
 {
-	int quiet = 0;
-	for (int round = 0; round < kMaxRounds && quiet < kQuietRounds; ++round)
-	{
-		if (host)
-			host->handleEvents ();
-		quiet = loop.runOnce (kRoundMs) == 0 ? quiet + 1 : 0;
-	}
+	if (host)
+		host->handleEvents ();
+	ServeRounds::untilQuiet (roundOf (loop, host));
 }
 
 } // namespace QXHost

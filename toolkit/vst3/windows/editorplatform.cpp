@@ -2,6 +2,7 @@
 // host's UI thread.
 #include "../editorplatform.h"
 
+#include "platform/win32/d2dgraphics.h"
 #include "platform/win32/window/win32eventloop.h"
 
 #include <windows.h>
@@ -19,10 +20,10 @@ FIDString windowType ()
 std::unique_ptr<Platform::IEventLoop> createEventLoop (IPlugFrame*, std::string* error)
 {
 	auto loop = std::make_unique<Platform::Win32EventLoop> ();
-	if (loop->isValid ())
+	if (loop->valid ())
 		return loop;
 	if (error)
-		*error = "cannot make the editor's timer window";
+		*error = "cannot make the editor's timers: " + loop->error ();
 	return nullptr;
 }
 
@@ -30,7 +31,8 @@ std::unique_ptr<Platform::IWindow> createWindow (void* parent, int width, int he
                                                  Platform::IWindowClient& client, Platform::IEventLoop&,
                                                  std::string* error)
 {
-	return Platform::createWin32ChildWindow (parent, width, height, contentScale, client, error);
+	return Platform::createWin32ChildWindow (parent, width, height, contentScale, client, &Platform::paintIntoDC,
+	                                         error);
 }
 
 std::string moduleFilePath ()

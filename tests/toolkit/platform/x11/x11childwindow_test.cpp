@@ -4,6 +4,7 @@
 #include "fakeinput.h"
 #include "platform/platformwindow.h"
 #include "realx.h"
+#include "recordingwindowclient.h"
 #include "serve.h"
 #include "xcbreply.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using namespace VSTGUI::Platform;
 using QXHost::serveUntil;
-using VSTGUI::CColor;
-using VSTGUI::CRect;
 
 // The toolkit's event loop seam on top of the host's poll loop.
 class PollEventLoop : public IEventLoop
@@ -42,42 +41,7 @@ public:
 	int watched {0};
 };
 
-struct Painted
-{
-	double x, y, width, height;
-};
-
-// Paints itself red and records every call.
-class RecordingClient : public IWindowClient
-{
-public:
-	void platformPaint (IGraphicsContext& context, double x, double y, double width, double height) override
-	{
-		context.fillRoundRect (CRect (x, y, x + width, y + height), 0., CColor (255, 0, 0));
-		paints.push_back ({x, y, width, height});
-	}
-	void platformPointerDown (const PointerEvent& e) override { downs.push_back (e); }
-	void platformPointerMoved (const PointerEvent& e) override { moves.push_back (e); }
-	void platformPointerUp (const PointerEvent& e) override { ups.push_back (e); }
-	void platformPointerCancel () override { ++cancels; }
-	void platformPointerWheel (const PointerEvent& e) override { wheels.push_back (e); }
-	bool platformKeyDown (const VSTGUI::VstKeyCode& key) override
-	{
-		keyDowns.push_back (key);
-		return usesKeys;
-	}
-	bool platformKeyUp (const VSTGUI::VstKeyCode& key) override
-	{
-		keyUps.push_back (key);
-		return usesKeys;
-	}
-
-	std::vector<Painted> paints;
-	std::vector<PointerEvent> downs, moves, ups, wheels;
-	std::vector<VSTGUI::VstKeyCode> keyDowns, keyUps;
-	int cancels {0};
-	bool usesKeys {true};
-};
+using RecordingClient = QXTest::RecordingWindowClient;
 
 class X11ChildWindowTest : public testing::Test
 {
