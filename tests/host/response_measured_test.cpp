@@ -25,6 +25,7 @@ using namespace Steinberg::Vst;
 using QXHost::ParameterChanges;
 
 constexpr double kAmplitude = 0.25;
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlock = 4096;
 
 // The frequencies measured: every band centre, the point halfway (in log frequency) between each
@@ -54,7 +55,7 @@ double measureDb (QXHost::PluginInstance& plugin, double rate, double hz, Parame
 	std::vector<double> in[2] = {std::vector<double> (kBlock), std::vector<double> (kBlock)};
 	std::vector<double> out[2] = {std::vector<double> (kBlock), std::vector<double> (kBlock)};
 	double ss = 0., cc = 0., sc = 0., ys = 0., yc = 0.;
-	const double step = 2. * M_PI * hz / rate;
+	const double step = 2. * kPi * hz / rate;
 	for (int done = 0; done < settle + measured;)
 	{
 		const int n = std::min (kBlock, settle + measured - done);

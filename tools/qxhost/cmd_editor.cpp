@@ -1,7 +1,8 @@
-// qxhost editor: opens the plug-in's editor in a top-level X11 window, embedded the way a host
-// embeds it (IPlugFrame with the host's run loop, attached to the host's window), and serves the
-// loop until the window is closed. For scripts and tests it can instead click with real X events,
-// save a screenshot and print parameter values, and then exit.
+// qxhost editor: opens the plug-in's editor in a top-level window, embedded the way a host embeds
+// it (an X11 window with the host's run loop in its IPlugFrame on Linux, a Win32 window on the
+// thread's message loop on Windows), and serves the loop until the window is closed. For scripts
+// and tests it can instead click with real input events (XTEST, SendInput), save a screenshot and
+// print parameter values, and then exit.
 #include "arguments.h"
 #include "bundlelocation.h"
 #include "commands.h"
@@ -118,8 +119,10 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 	}
 	options.screenshot = args.value ("screenshot").value_or ("");
 	options.printEdits = args.has ("print-edits");
+#if !defined(_WIN32)
 	if (args.has ("xembed"))
 		options.window.embedding = QXHost::Embedding::XEmbed;
+#endif
 	options.window.title = "qx Morvane";
 	return true;
 }
@@ -130,7 +133,11 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 {
 	if (!options.clicks.empty ())
 	{
+#if defined(_WIN32)
+		QXHost::FakeInput input;
+#else
 		QXHost::FakeInput input (session.window ().connection ());
+#endif
 		if (!input.ready ())
 		{
 			error = "cannot click: " + input.error ();
@@ -158,8 +165,12 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 
 int runEditor (const std::vector<std::string>& argv)
 {
-	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param"},
-	                {"bypass", "print-edits", "xembed"});
+	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param"}, {
+		"bypass", "print-edits",
+#if !defined(_WIN32)
+		    "xembed"
+#endif
+	});
 	EditorCommandOptions options;
 	std::string error;
 	if (!parseOptions (args, options, error))
@@ -200,8 +211,10 @@ int runEditor (const std::vector<std::string>& argv)
 			session = QXHost::EditorSession::open (view, loop, options.window, &error);
 		if (session && !session->waitForFirstPaint ())
 			error = "the editor's window never appeared";
+#if !defined(_WIN32)
 		else if (session && session->window ().embedder () && !session->window ().embedder ()->client ())
 			error = "the editor's window could not be embedded: " + session->window ().embedder ()->error ();
+#endif
 		else if (session)
 		{
 			const bool automatic =
@@ -227,6 +240,15 @@ int runEditor (const std::vector<std::string>& argv)
 
 } // namespace
 
+#if defined(_WIN32)
+const Command editorCommand {
+    "editor",
+    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
+    "         [--click X,Y]... [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
+    "opens the editor in a window until it is closed; with --click (real pointer clicks at window\n"
+    "      points), --screenshot or --print-param it does those after the first paint and exits",
+    runEditor};
+#else
 const Command editorCommand {
     "editor",
     "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--xembed] [--bundle BUNDLE]\n"
@@ -235,5 +257,6 @@ const Command editorCommand {
     "      as GTK and Qt hosts do); with --click (real pointer clicks at window\n"
     "      points), --screenshot or --print-param it does those after the first paint and exits",
     runEditor};
+#endif
 
 } // namespace QXHost

@@ -162,12 +162,54 @@ void D2DGraphicsContext::strokeEllipse (const CRect& rect, const CColor& color, 
 
 void D2DGraphicsContext::strokePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth)
 {
-	// The stroke's outline as one geometry: a rectangle along each segment (flat ends) and a disc at
-	// each inner point (round joins), all turning the same way, so that the non-zero rule fills
-	// their union once, also where they overlap. Wine's Direct2D draws every join of a stroked
-	// geometry as a miter, whatever the stroke style says; filled outlines it draws as Windows does.
+	// Wine's Direct2D draws every join of a stroked geometry as a miter, whatever the stroke style
+	// says, so the stroke is drawn as its outline: a rectangle along each segment (flat ends) and a
+	// disc at each inner point (round joins).
 	if (points.size () < 2 || lineWidth <= 0.)
 		return;
+	if (color.alpha == 255)
+		strokeOpaquePolyline (points, color, lineWidth);
+	else
+		strokePolylineAsOneGeometry (points, color, lineWidth);
+}
+
+// Opaque: each piece drawn on its own, overlaps do not show. Pieces of their own stay cheap where
+// one geometry of many overlapping figures is not: Wine's Direct2D resolves the overlaps of a
+// filled geometry in time that grows faster than the square of its figures (minutes for a curve
+// of a thousand points).
+void D2DGraphicsContext::strokeOpaquePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth)
+{
+	ID2D1Brush* paint = solidBrush (color);
+	if (!paint)
+		return;
+	const FLOAT half = static_cast<FLOAT> (lineWidth / 2.);
+	D2D1::Matrix3x2F base;
+	target->GetTransform (&base);
+	for (size_t i = 1; i < points.size (); ++i)
+	{
+		const CPoint& from = points[i - 1];
+		const CPoint& to = points[i];
+		const double length = std::hypot (to.x - from.x, to.y - from.y);
+		if (length <= 0.)
+			continue;
+		// The segment as a rectangle along the x axis, turned and moved onto it.
+		const FLOAT cosine = static_cast<FLOAT> ((to.x - from.x) / length);
+		const FLOAT sine = static_cast<FLOAT> ((to.y - from.y) / length);
+		const D2D1::Matrix3x2F along (cosine, sine, -sine, cosine, static_cast<FLOAT> (from.x),
+		                              static_cast<FLOAT> (from.y));
+		target->SetTransform (along * base);
+		target->FillRectangle (D2D1::RectF (0.f, -half, static_cast<FLOAT> (length), half), paint);
+	}
+	target->SetTransform (base);
+	for (size_t i = 1; i + 1 < points.size (); ++i)
+		target->FillEllipse (D2D1::Ellipse (pointF (points[i]), half, half), paint);
+}
+
+// Translucent: the outline as one geometry whose figures all turn the same way, so that the
+// non-zero rule fills their union once, also where they overlap.
+void D2DGraphicsContext::strokePolylineAsOneGeometry (const std::vector<CPoint>& points, const CColor& color,
+                                                      double lineWidth)
+{
 	ComPtr<ID2D1Factory> factory;
 	target->GetFactory (factory.GetAddressOf ());
 	ComPtr<ID2D1PathGeometry> path;

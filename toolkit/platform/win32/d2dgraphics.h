@@ -67,6 +67,8 @@ private:
 		size_t clips;
 	};
 
+	void strokeOpaquePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth);
+	void strokePolylineAsOneGeometry (const std::vector<CPoint>& points, const CColor& color, double lineWidth);
 	ID2D1Brush* solidBrush (const CColor& color);
 	void fillShape (const CRect& rect, double radius, ID2D1Brush* brush);
 	void popClipsTo (size_t depth);

@@ -47,6 +47,8 @@ public:
 	// What the client area shows on screen, child windows included; nothing when it cannot be read.
 	// Pixels off the screen read as black.
 	std::optional<Capture> capture (std::string* error) const;
+	// The capture as a PNG file (opaque RGB). False and a message in error when it cannot.
+	bool savePNG (const std::string& path, std::string* error) const;
 
 private:
 	HostWindow () = default;

@@ -1,0 +1,337 @@
+// The plug-in's editor from the built bundle in a real Win32 window, attached to the host's HWND
+// the way a Windows host attaches it: it paints, a real click (SendInput) edits a band at the host,
+// the about button shows the version line of this build, and opening and closing it many times
+// leaves no window, GDI object, user object or heap memory behind.
+#include "bandslider.h"
+#include "editorsession.h"
+#include "fakeinput.h"
+#include "hostmodule.h"
+#include "plugininstance.h"
+#include "recordinghandler.h"
+#include "serve.h"
+
+#include "lib/cframe.h"
+#include "lib/controls/cbuttons.h"
+#include "lib/controls/cparamdisplay.h"
+#include "uidescription/uidescription.h"
+
+#include "pluginterfaces/vst/ivstplugview.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace QXTest;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr ParamID kBand630Hz = 16;
+constexpr uint32_t kHostBackground = 0x202020u;
+
+class BundleEditor : public testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		std::string error;
+		module = QXHost::HostModule::load (QX_TEST_BUNDLE, error);
+		ASSERT_TRUE (module) << error;
+		plugin = QXHost::PluginInstance::create (module, error);
+		ASSERT_TRUE (plugin) << error;
+		controller ()->setComponentHandler (&handler);
+	}
+	void TearDown () override
+	{
+		session.reset ();
+		view = nullptr;
+		if (plugin)
+			controller ()->setComponentHandler (nullptr);
+		plugin.reset ();
+		module.reset ();
+	}
+
+	IEditController* controller () const { return plugin->controller (); }
+
+	void openEditor ()
+	{
+		view = owned (controller ()->createView (ViewType::kEditor));
+		ASSERT_TRUE (view);
+		std::string error;
+		session = QXHost::EditorSession::open (view, loop, QXHost::EditorOptions (), &error);
+		ASSERT_TRUE (session) << error;
+		ASSERT_TRUE (session->waitForFirstPaint ());
+	}
+
+	QXHost::Capture capture () const
+	{
+		std::string error;
+		auto image = session->window ().capture (&error);
+		EXPECT_TRUE (image) << error;
+		return image ? *image : QXHost::Capture ();
+	}
+
+	bool clickAndWaitForEnd (const VSTGUI::CPoint& point, ParamID id)
+	{
+		QXHost::FakeInput input;
+		input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y));
+		if (!input.ready ())
+			return false;
+		const std::string end = "end " + std::to_string (id);
+		return QXHost::serveUntil ([&] { return !handler.calls.empty () && handler.calls.back () == end; });
+	}
+
+	RecordingHandler handler;
+	std::shared_ptr<QXHost::HostModule> module;
+	std::unique_ptr<QXHost::PluginInstance> plugin;
+	QXHost::PollLoop loop;
+	IPtr<IPlugView> view;
+	std::unique_ptr<QXHost::EditorSession> session;
+};
+
+TEST_F (BundleEditor, OpensInTheHostsWindowAndPaints)
+{
+	openEditor ();
+	ViewRect size;
+	ASSERT_EQ (view->getSize (&size), kResultTrue);
+	HWND child = session->window ().mappedChild ();
+	ASSERT_TRUE (child);
+	RECT client {};
+	GetClientRect (child, &client);
+	EXPECT_EQ (client.right, size.getWidth ());
+	EXPECT_EQ (client.bottom, size.getHeight ());
+
+	const QXHost::Capture image = capture ();
+	ASSERT_EQ (image.width, size.getWidth ());
+	// Painted everywhere: no corner or middle shows the host's background.
+	for (auto [x, y] : {std::pair {5, 5},
+	                    {size.getWidth () - 5, 5},
+	                    {5, size.getHeight () - 5},
+	                    {size.getWidth () - 5, size.getHeight () - 5},
+	                    {size.getWidth () / 2, size.getHeight () / 2}})
+		EXPECT_NE (image.pixel (x, y), kHostBackground) << x << "," << y;
+	// And not one flat colour: the title, the panels and the sliders differ.
+	std::vector<uint32_t> colours;
+	for (int y = 0; y < image.height; y += 7)
+		for (int x = 0; x < image.width; x += 7)
+			if (std::find (colours.begin (), colours.end (), image.pixel (x, y)) == colours.end ())
+				colours.push_back (image.pixel (x, y));
+	EXPECT_GT (colours.size (), 20u);
+}
+
+TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
+{
+	openEditor ();
+	std::string error;
+	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
+	ASSERT_TRUE (geometry) << error;
+	const auto point = geometry->besideHandle (0.5f, 40.);
+
+	FUnknownPtr<IParameterFinder> finder (view);
+	ASSERT_TRUE (finder);
+	ParamID found = 0;
+	ASSERT_EQ (finder->findParameter (static_cast<int32> (point.x), static_cast<int32> (point.y), found), kResultTrue);
+	EXPECT_EQ (found, kBand630Hz);
+
+	ASSERT_TRUE (clickAndWaitForEnd (point, kBand630Hz));
+	EXPECT_EQ (handler.calls.front (), "begin 16");
+	EXPECT_GT (controller ()->getParamNormalized (kBand630Hz), 0.5);
+	EXPECT_DOUBLE_EQ (handler.performed.back (), controller ()->getParamNormalized (kBand630Hz));
+	for (ParamID other : {ParamID (15), ParamID (17)})
+		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (other), 0.5);
+}
+
+// The about box's label, drawn here with the toolkit from the bundle's own description, with a
+// given text: what the editor's window should show there.
+struct AboutBox
+{
+	VSTGUI::CRect button, label;
+	std::vector<uint32_t> drawn; // the label's area, 0x00RRGGBB
+
+	static AboutBox load (const std::string& text, std::string& error)
+	{
+		AboutBox box;
+		VSTGUI::UIDescription description (std::string (QX_TEST_BUNDLE) + "/Contents/Resources/plug.uidesc");
+		VSTGUI::CPoint size;
+		if (!description.parse () || !description.getTemplateSize ("view", size))
+		{
+			error = description.getError ();
+			return box;
+		}
+		auto frame = new VSTGUI::CFrame (VSTGUI::CRect (0., 0., size.x, size.y));
+		frame->addView (description.createView ("view", nullptr, &error));
+		std::vector<VSTGUI::COnOffButton*> buttons;
+		frame->getChildViewsOfType<VSTGUI::COnOffButton> (buttons, true);
+		for (auto b : buttons)
+			if (b->getTitle () == "ABOUT")
+			{
+				std::vector<VSTGUI::CTextLabel*> labels;
+				static_cast<VSTGUI::CViewContainer*> (b->getParentView ())
+				    ->getChildViewsOfType<VSTGUI::CTextLabel> (labels, false);
+				if (labels.size () != 1)
+					break;
+				labels.front ()->setText (text);
+				box.button = frameRect (b);
+				box.label = frameRect (labels.front ());
+			}
+		if (!box.label.isEmpty ())
+		{
+			auto image = frame->renderToImage ();
+			for (int y = static_cast<int> (box.label.top); y < box.label.bottom; ++y)
+				for (int x = static_cast<int> (box.label.left); x < box.label.right; ++x)
+					box.drawn.push_back (image->getPixel (x, y) & 0xffffffu);
+		}
+		else
+			error = "no about button beside one label";
+		frame->forget ();
+		return box;
+	}
+
+	static VSTGUI::CRect frameRect (VSTGUI::CView* view)
+	{
+		VSTGUI::CRect r = view->getViewSize ();
+		VSTGUI::CPoint origin = r.getTopLeft ();
+		view->localToFrame (origin);
+		return r.moveTo (origin.x, origin.y);
+	}
+
+	// Sum over the label's area of the largest channel difference.
+	long distance (const QXHost::Capture& image) const
+	{
+		long sum = 0;
+		size_t i = 0;
+		for (int y = static_cast<int> (label.top); y < label.bottom; ++y)
+			for (int x = static_cast<int> (label.left); x < label.right; ++x, ++i)
+			{
+				int worst = 0;
+				for (int shift : {0, 8, 16})
+					worst = std::max (worst, std::abs (static_cast<int> ((image.pixel (x, y) >> shift) & 0xff) -
+					                                   static_cast<int> ((drawn[i] >> shift) & 0xff)));
+				sum += worst;
+			}
+		return sum;
+	}
+};
+
+TEST_F (BundleEditor, TheAboutButtonShowsTheVersionLineOfThisBuild)
+{
+	std::string error;
+	const AboutBox expected = AboutBox::load ("2.0.2, VST3 x86_64-win", error);
+	ASSERT_FALSE (expected.drawn.empty ()) << error;
+	const AboutBox empty = AboutBox::load ("", error);
+	const AboutBox other = AboutBox::load ("2.0.2, VST3 x86_64-linux", error);
+
+	openEditor ();
+	EXPECT_LT (empty.distance (capture ()), expected.distance (capture ())) << "the line shows before a click";
+
+	QXHost::FakeInput input;
+	input.click (session->window ().id (), static_cast<int> (expected.button.getCenter ().x),
+	             static_cast<int> (expected.button.getCenter ().y));
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	session->serveUntilQuiet ();
+	const QXHost::Capture shown = capture ();
+	// The window's label is drawn through a device context, the expectation offscreen: both by
+	// Direct2D and DirectWrite, so they agree closely, and far better than another text would.
+	const long area = static_cast<long> (expected.drawn.size ());
+	EXPECT_LT (expected.distance (shown), area * 2) << "the version line differs from this build's";
+	EXPECT_LT (expected.distance (shown) * 4, other.distance (shown));
+	EXPECT_LT (expected.distance (shown) * 4, empty.distance (shown));
+}
+
+// What the process holds of windows, system objects and heap memory.
+struct Resources
+{
+	int windows {0};
+	DWORD gdiObjects {0};
+	DWORD userObjects {0};
+	size_t runtimeHeapBytes {0};
+	size_t systemHeapBytes {0};
+
+	static Resources count ()
+	{
+		Resources r;
+		EnumThreadWindows (
+		    GetCurrentThreadId (),
+		    [] (HWND window, LPARAM counter) -> BOOL {
+			    ++*reinterpret_cast<int*> (counter);
+			    EnumChildWindows (
+			        window,
+			        [] (HWND, LPARAM c) -> BOOL {
+				        ++*reinterpret_cast<int*> (c);
+				        return TRUE;
+			        },
+			        counter);
+			    return TRUE;
+		    },
+		    reinterpret_cast<LPARAM> (&r.windows));
+		// Message-only windows (the editor's timers) are not among the thread's windows above.
+		for (HWND w = nullptr; (w = FindWindowExW (HWND_MESSAGE, w, nullptr, nullptr)) != nullptr;)
+			++r.windows;
+		r.gdiObjects = GetGuiResources (GetCurrentProcess (), GR_GDIOBJECTS);
+		r.userObjects = GetGuiResources (GetCurrentProcess (), GR_USEROBJECTS);
+		// The C runtime's heap holds what the plug-in, the toolkit and this test allocate: the heap
+		// that a block from malloc lies in. The system's heaps (Wine's Direct3D buffers and the
+		// like, which grow for the first rounds and then stay) are reported, not bounded.
+		void* probe = std::malloc (16);
+		std::vector<HANDLE> heaps (GetProcessHeaps (0, nullptr) + 16);
+		heaps.resize (GetProcessHeaps (static_cast<DWORD> (heaps.size ()), heaps.data ()));
+		for (HANDLE heap : heaps)
+		{
+			size_t bytes = 0;
+			PROCESS_HEAP_ENTRY entry {};
+			HeapLock (heap);
+			while (HeapWalk (heap, &entry))
+				if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+					bytes += entry.cbData;
+			HeapUnlock (heap);
+			(HeapValidate (heap, 0, probe) ? r.runtimeHeapBytes : r.systemHeapBytes) += bytes;
+		}
+		std::free (probe);
+		return r;
+	}
+};
+
+TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
+{
+	std::string error;
+	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
+	ASSERT_TRUE (geometry) << error;
+	auto round = [&] (bool edit) {
+		openEditor ();
+		if (edit)
+		{
+			// With an edit, which runs through the binding, the timers and the host.
+			const auto point =
+			    geometry->besideHandle (static_cast<float> (controller ()->getParamNormalized (kBand630Hz)), 10.);
+			EXPECT_TRUE (clickAndWaitForEnd (point, kBand630Hz));
+			handler.calls.clear ();
+		}
+		session.reset ();
+		view = nullptr;
+		QXHost::serveUntilQuiet ();
+	};
+	// The first round makes what stays for the process: caches of fonts, Direct2D's factories, and
+	// Wine's buffers of the window's size, which it keeps for a while after an edit's repaints. The
+	// rounds measured are alike, so that what they leave behind is what each round leaks.
+	round (true);
+	const Resources before = Resources::count ();
+	for (int number = 1; number <= 25; ++number)
+		round (false);
+	const Resources after = Resources::count ();
+	EXPECT_EQ (after.windows, before.windows);
+	EXPECT_EQ (after.gdiObjects, before.gdiObjects);
+	EXPECT_EQ (after.userObjects, before.userObjects);
+	// A leak of the editor (its view tree alone is tens of kilobytes) grows the heap 25 times over;
+	// the allowance is for the runtime's own buffers.
+	EXPECT_LT (after.runtimeHeapBytes, before.runtimeHeapBytes + 4096)
+	    << "the runtime's heap grew by " << (after.runtimeHeapBytes - before.runtimeHeapBytes) << " bytes";
+	RecordProperty ("system_heap_growth", std::to_string (static_cast<long long> (after.systemHeapBytes) -
+	                                                      static_cast<long long> (before.systemHeapBytes)));
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "editorsession.h"
+#include "serve.h"
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+namespace QXHost {
+
+using namespace Steinberg;
+
+std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, const EditorOptions& options,
+                                                    std::string* error)
+{
+	auto fail = [error] (const std::string& message) {
+		if (error)
+			*error = message;
+		return nullptr;
+	};
+	if (!view)
+		return fail ("there is no view to open");
+	if (view->isPlatformTypeSupported (kPlatformTypeHWND) != kResultTrue)
+		return fail ("the view cannot be embedded in a Win32 window");
+	FUnknownPtr<IPlugViewContentScaleSupport> scaling (view);
+	if (scaling && options.scale != 1.)
+		scaling->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (options.scale));
+
+	ViewRect size;
+	if (view->getSize (&size) != kResultTrue || size.getWidth () <= 0 || size.getHeight () <= 0)
+		return fail ("the view has no size");
+
+	std::unique_ptr<EditorSession> session (new EditorSession (view));
+	std::string windowError;
+	session->hostWindow = HostWindow::open (size.getWidth (), size.getHeight (), options.title, &windowError);
+	if (!session->hostWindow)
+		return fail (windowError);
+	session->plugFrame = owned (new HostPlugFrame (*session->hostWindow));
+	view->setFrame (session->plugFrame);
+	if (view->attached (session->hostWindow->id (), kPlatformTypeHWND) != kResultOk)
+		return fail ("the plug-in refused to attach its view");
+	session->attached = true;
+	return session;
+}
+
+EditorSession::~EditorSession ()
+{
+	close ();
+}
+
+void EditorSession::close ()
+{
+	if (attached)
+		plugView->removed ();
+	attached = false;
+	plugView->setFrame (nullptr);
+}
+
+bool EditorSession::waitForFirstPaint ()
+{
+	if (!serveUntil ([this] () { return hostWindow->mappedChild () != nullptr; }))
+		return false;
+	serveUntilQuiet ();
+	return true;
+}
+
+void EditorSession::serveUntilQuiet ()
+{
+	QXHost::serveUntilQuiet ();
+}
+
+void EditorSession::serveUntilClosed ()
+{
+	while (!hostWindow->closeRequested ())
+		runMessagesOnce (100);
+}
+
+} // namespace QXHost

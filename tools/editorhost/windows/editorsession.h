@@ -1,0 +1,54 @@
+// A plug-in's editor view embedded the way a Windows host embeds it: a top-level window of the
+// host's, the view's size asked first, an IPlugFrame set, then attached with the window's HWND
+// (kPlatformTypeHWND). Everything runs on the thread's message loop. Closing removes the view and
+// takes the frame back.
+#pragma once
+
+#include "hostplugframe.h"
+#include "hostwindow.h"
+#include "pollloop.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <memory>
+#include <string>
+
+namespace QXHost {
+
+struct EditorOptions
+{
+	double scale {1.}; // content scale handed to views that support it
+	std::string title {"qxhost editor"};
+};
+
+class EditorSession
+{
+public:
+	// Null with the reason when the view cannot be shown.
+	static std::unique_ptr<EditorSession> open (Steinberg::IPlugView* view, PollLoop& loop,
+	                                            const EditorOptions& options, std::string* error);
+	~EditorSession ();
+
+	HostWindow& window () const { return *hostWindow; }
+
+	// Serves the loop until the editor's window is on screen and everything pending is handled,
+	// its first paint included. False if the window never appeared.
+	bool waitForFirstPaint ();
+	void serveUntilQuiet ();
+	// Serves the loop until the user closes the host window.
+	void serveUntilClosed ();
+
+	// Removes the view and takes the frame back; the window stays until the session goes.
+	void close ();
+
+private:
+	explicit EditorSession (Steinberg::IPlugView* view) : plugView (view) {}
+
+	Steinberg::IPtr<Steinberg::IPlugView> plugView;
+	std::unique_ptr<HostWindow> hostWindow;
+	Steinberg::IPtr<HostPlugFrame> plugFrame;
+	bool attached {false};
+};
+
+} // namespace QXHost
