@@ -8,11 +8,16 @@
 // The views must lie in exactly the same rectangles: layout is shared code and must not depend
 // on the platform. The pixels cannot be identical, because the font rasterisers differ (glyph
 // outlines, hinting and antialiasing of FreeType against DirectWrite's) and so do the shapes'
-// antialiased edges. The comparison therefore works at two scales:
-//   - every 8 x 8 block's mean colour within kBlockTolerance per channel: a label that is missing,
-//     moved by a few pixels or drawn in another colour or size shifts its blocks' means by far
-//     more (text covers a good part of each block it crosses), while the same text rasterised
-//     differently moves a block's mean by a few levels;
+// antialiased edges. The comparison therefore works at three scales:
+//   - every view's mean colour over its rectangle within kViewTolerance per channel: the same text
+//     rasterised differently covers about as much of its label (measured: within 3 levels under
+//     Wine, whose Direct2D does not antialias shapes), while a label that is missing, in another
+//     colour or size, or a control drawn in another state moves its mean by tens of levels (a
+//     band's value box, 36 x 12 pixels, holds about 55 pixels' worth of ink at a contrast near 200:
+//     about 25 levels);
+//   - every 8 x 8 block's mean colour within kBlockTolerance per channel: text moved by a few pixels
+//     shifts its blocks' means by half the text's contrast, while glyphs placed a pixel apart by
+//     different hinting move a block of the 21-pixel bold title by up to 26 levels;
 //   - at least kMatchingShare of all pixels within kPixelTolerance per channel: fills, gradients,
 //     lines and the curve agree except at antialiased edges and inside glyphs.
 #include "source/plugcatalogue.h"
@@ -39,7 +44,8 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 constexpr int kBlock = 8;
-constexpr int kBlockTolerance = 24;
+constexpr int kViewTolerance = 6;
+constexpr int kBlockTolerance = 40;
 constexpr int kPixelTolerance = 24;
 constexpr double kMatchingShare = 0.95;
 
@@ -84,7 +90,7 @@ int render (const std::string& description, const std::string& prefix)
 			std::cerr << "qx_crossdraw: " << error << "\n";
 		else
 		{
-			std::ofstream views (prefix + ".views");
+			std::ofstream views (prefix + ".views", std::ios::binary);
 			listViews (*editor->getFrame (), views);
 			result = views ? 0 : 1;
 		}
@@ -144,6 +150,42 @@ int compare (const std::string& prefixA, const std::string& prefixB)
 
 	const int w = a->getWidth ();
 	const int h = a->getHeight ();
+
+	// Each view's mean colour.
+	int worstView = 0;
+	std::string worstViewLine;
+	std::istringstream lines (viewsA);
+	for (std::string line; std::getline (lines, line);)
+	{
+		std::istringstream fields (line);
+		std::string name;
+		double left = 0., top = 0., right = 0., bottom = 0.;
+		if (!(fields >> name >> left >> top >> right >> bottom))
+			continue;
+		long sums[2][3] = {};
+		long n = 0;
+		for (int y = std::max (0, static_cast<int> (top)); y < std::min (h, static_cast<int> (bottom)); ++y)
+			for (int x = std::max (0, static_cast<int> (left)); x < std::min (w, static_cast<int> (right)); ++x, ++n)
+				for (int ch = 0; ch < 3; ++ch)
+				{
+					sums[0][ch] += channel (a->getPixel (x, y), 8 * ch);
+					sums[1][ch] += channel (b->getPixel (x, y), 8 * ch);
+				}
+		for (int ch = 0; n > 0 && ch < 3; ++ch)
+		{
+			const int difference = static_cast<int> (std::abs (sums[0][ch] - sums[1][ch]) / n);
+			if (difference > worstView)
+			{
+				worstView = difference;
+				worstViewLine = line;
+			}
+		}
+	}
+	std::printf ("largest difference of a view's mean colour %d (at most %d): %s\n", worstView, kViewTolerance,
+	             worstViewLine.c_str ());
+	if (worstView > kViewTolerance)
+		++failures;
+
 	long matching = 0;
 	int worstBlock = 0;
 	int worstX = 0, worstY = 0;

@@ -191,7 +191,14 @@ TEST (ControllerEditor, OnlyTheNameEditorMakesAViewAndItSetsLinearKnobs)
 	IPtr<IPlugView> view = owned (controller->createView (ViewType::kEditor));
 	ASSERT_TRUE (view);
 	EXPECT_EQ (EditController::getHostKnobMode (), kLinearMode);
+	// The window type of this platform, and no other.
+#if defined(_WIN32)
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultTrue);
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultFalse);
+#else
 	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultFalse);
+#endif
 	view = nullptr;
 	controller->terminate ();
 }

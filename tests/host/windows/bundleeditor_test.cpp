@@ -323,9 +323,10 @@ TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 	for (int number = 1; number <= 25; ++number)
 		round (false);
 	const Resources after = Resources::count ();
-	EXPECT_EQ (after.windows, before.windows);
-	EXPECT_EQ (after.gdiObjects, before.gdiObjects);
-	EXPECT_EQ (after.userObjects, before.userObjects);
+	// No more than before (Wine closes a window of its own now and then).
+	EXPECT_LE (after.windows, before.windows);
+	EXPECT_LE (after.gdiObjects, before.gdiObjects);
+	EXPECT_LE (after.userObjects, before.userObjects);
 	// A leak of the editor (its view tree alone is tens of kilobytes) grows the heap 25 times over;
 	// the allowance is for the runtime's own buffers.
 	EXPECT_LT (after.runtimeHeapBytes, before.runtimeHeapBytes + 4096)
