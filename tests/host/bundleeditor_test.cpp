@@ -288,11 +288,14 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	cairo_surface_t* before = capture ();
 	ASSERT_TRUE (before);
 	controller ()->setParamNormalized (kBand630Hz, 1.);
-	// On a busy machine the server may take a while: serve until the top shows the handle.
+	// On a busy machine the server may take a while: serve until the top shows the handle and the
+	// middle no longer does.
 	const uint32_t topBefore = pixelAt (before, int (top.x), int (top.y) - 4);
+	const uint32_t middleBefore = pixelAt (before, int (middle.x), int (middle.y) - 4);
 	QXHost::serveUntil (loop, &session->window (), [&] {
 		cairo_surface_t* now = capture ();
-		const bool moved = now && pixelAt (now, int (top.x), int (top.y) - 4) != topBefore;
+		const bool moved = now && pixelAt (now, int (top.x), int (top.y) - 4) != topBefore &&
+		                   pixelAt (now, int (middle.x), int (middle.y) - 4) != middleBefore;
 		if (now)
 			cairo_surface_destroy (now);
 		return moved;
