@@ -1,13 +1,13 @@
 // The plug-in's editor from the built bundle in a real Win32 window, attached to the host's HWND
 // the way a Windows host attaches it: it paints, a real click (SendInput) edits a band at the host,
-// the about button shows the version line of this build, and opening and closing it many times
+// a right-click opens the host's menu for the band, the about button shows the version line of this build, and opening and closing it many times
 // leaves no window, GDI object, user object or heap memory behind.
 #include "bandslider.h"
 #include "editorsession.h"
 #include "fakeinput.h"
 #include "hostmodule.h"
 #include "plugininstance.h"
-#include "recordinghandler.h"
+#include "menuhandler.h"
 #include "serve.h"
 
 #include "lib/cframe.h"
@@ -86,7 +86,7 @@ protected:
 		return QXHost::serveUntil ([&] { return !handler.calls.empty () && handler.calls.back () == end; });
 	}
 
-	RecordingHandler handler;
+	MenuHandler handler;
 	std::shared_ptr<QXHost::HostModule> module;
 	std::unique_ptr<QXHost::PluginInstance> plugin;
 	QXHost::PollLoop loop;
@@ -144,6 +144,30 @@ TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 	EXPECT_DOUBLE_EQ (handler.performed.back (), controller ()->getParamNormalized (kBand630Hz));
 	for (ParamID other : {ParamID (15), ParamID (17)})
 		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (other), 0.5);
+}
+
+TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
+{
+	openEditor ();
+	std::string error;
+	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
+	ASSERT_TRUE (geometry) << error;
+	const auto point = geometry->besideHandle (0.5f, 40.);
+	QXHost::FakeInput input;
+	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y), 3);
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	ASSERT_TRUE (QXHost::serveUntil ([&] { return !handler.menus.empty (); }));
+	session->serveUntilQuiet ();
+
+	ASSERT_EQ (handler.menus.size (), 1u);
+	const RecordedMenu& menu = *handler.menus[0];
+	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kBand630Hz));
+	const std::vector<std::pair<UCoord, UCoord>> popups {
+	    {static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
+	EXPECT_EQ (menu.popups, popups);
+	EXPECT_TRUE (menu.released);
+	EXPECT_TRUE (handler.calls.empty ());
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.5);
 }
 
 // The about box's label, drawn here with the toolkit from the bundle's own description, with a
