@@ -32,18 +32,8 @@ qx_build test
 run_ctest test
 
 echo "==> Windows x86_64 cross-build and tests under Wine"
-# One Wine prefix per run, made anew in the build tree, and one wineserver kept running for all the
-# build's and the tests' Windows programs (test discovery runs them at build time). The prefix is
-# made with an X server: made without one, it lacks the display's settings, and every program that
-# opens a window then waits 10 s while Wine's desktop starts.
-win="$QX_ROOT/build/test-win"
-wine_prefix="$win/wineprefix"
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$QX_ROOT/cmake/wine.sh" start "$wine_prefix"
-trap '"$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"' EXIT
-qx_build test-win
-run_ctest test-win
-"$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"
-trap - EXIT
+# The whole stage in one virtual X server of its own (see scripts/windows-tests.sh).
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$QX_ROOT/scripts/windows-tests.sh"
 
 echo "==> Packages: the Debian package and the Windows installer, built and checked"
 "$QX_ROOT/scripts/package.sh"
