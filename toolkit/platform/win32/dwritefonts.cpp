@@ -105,20 +105,20 @@ std::string resolveUncached (const std::string& wanted)
 	return first.empty () ? wanted : toUTF8 (first);
 }
 
-DWriteFont makeFont (const FontSpec& spec)
+DWriteFont makeFont (const FontSpec& wanted)
 {
 	DWriteFont result;
 	// Without a face to measure, proportions of a typical interface font.
-	result.ascent = spec.size * 0.8;
-	result.descent = spec.size * 0.2;
+	result.ascent = wanted.size * 0.8;
+	result.descent = wanted.size * 0.2;
 	auto factory = dwriteFactory ();
 	if (!factory)
 		return result;
-	const std::wstring family = toUTF16 (resolveFontFamily (spec.family));
-	const DWRITE_FONT_WEIGHT weight = (spec.style & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
-	const DWRITE_FONT_STYLE style = (spec.style & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
+	const std::wstring family = toUTF16 (resolveFontFamily (wanted.family));
+	const DWRITE_FONT_WEIGHT weight = (wanted.style & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
+	const DWRITE_FONT_STYLE style = (wanted.style & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
 	if (FAILED (factory->CreateTextFormat (family.c_str (), nullptr, weight, style, DWRITE_FONT_STRETCH_NORMAL,
-	                                       static_cast<FLOAT> (spec.size), L"en-us", result.format.GetAddressOf ())))
+	                                       static_cast<FLOAT> (wanted.size), L"en-us", result.format.GetAddressOf ())))
 		return result;
 	// One line, as long as the text is.
 	result.format->SetWordWrapping (DWRITE_WORD_WRAPPING_NO_WRAP);
@@ -130,8 +130,8 @@ DWriteFont makeFont (const FontSpec& spec)
 				font->GetMetrics (&metrics);
 				if (metrics.designUnitsPerEm > 0)
 				{
-					result.ascent = metrics.ascent * spec.size / metrics.designUnitsPerEm;
-					result.descent = metrics.descent * spec.size / metrics.designUnitsPerEm;
+					result.ascent = metrics.ascent * wanted.size / metrics.designUnitsPerEm;
+					result.descent = metrics.descent * wanted.size / metrics.designUnitsPerEm;
 				}
 			}
 	return result;

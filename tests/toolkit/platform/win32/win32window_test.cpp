@@ -27,8 +27,8 @@ using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
 //------------------------------------------------------------------------------------------------
-// TEMPORARY, tests only: GDI stands in for the Direct2D paint function (paintIntoDC), which the
-// editor passes when both are linked together. It fills rectangles and ignores everything else.
+// GDI stands in for the Direct2D paint function (paintIntoDC) that the editor passes, so that these
+// tests check the window alone. It fills rectangles and ignores everything else.
 class GdiFillContext : public IGraphicsContext
 {
 public:
