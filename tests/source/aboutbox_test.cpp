@@ -55,7 +55,9 @@ protected:
 
 	void open (const std::string& aboutViews)
 	{
-		const std::string path = testing::TempDir () + "qx_about.uidesc";
+		// A file of this test's own: the cases run as parallel processes.
+		const std::string path = testing::TempDir () + "qx_about_" +
+		                         testing::UnitTest::GetInstance ()->current_test_info ()->name () + ".uidesc";
 		std::ofstream (path) << description (aboutViews);
 		editor = owned (new VST3Editor (controller, "view", path.c_str ()));
 		ASSERT_TRUE (editor->createFrame ()) << editor->getError ();
@@ -76,7 +78,7 @@ protected:
 
 TEST_F (AboutBox, TheButtonShowsAndHidesTheVersionLine)
 {
-	open (std::string (kLabel) + kButton);
+	ASSERT_NO_FATAL_FAILURE (open (std::string (kLabel) + kButton));
 	ASSERT_EQ (labels.size (), 1u);
 	EXPECT_EQ (labels[0]->getText (), "");
 	click ();
@@ -87,7 +89,7 @@ TEST_F (AboutBox, TheButtonShowsAndHidesTheVersionLine)
 
 TEST_F (AboutBox, AnyValueButZeroShowsTheLine)
 {
-	open (std::string (kLabel) + kButton);
+	ASSERT_NO_FATAL_FAILURE (open (std::string (kLabel) + kButton));
 	for (float value : {0.25f, 1.f, 0.f, 0.001f})
 	{
 		button->setValue (value);
@@ -98,7 +100,7 @@ TEST_F (AboutBox, AnyValueButZeroShowsTheLine)
 
 TEST_F (AboutBox, TheLastLabelWins)
 {
-	open (std::string (kLabel) + kSecondLabel + kButton);
+	ASSERT_NO_FATAL_FAILURE (open (std::string (kLabel) + kSecondLabel + kButton));
 	ASSERT_EQ (labels.size (), 2u);
 	click ();
 	EXPECT_EQ (labels[0]->getText (), "");
@@ -107,7 +109,7 @@ TEST_F (AboutBox, TheLastLabelWins)
 
 TEST_F (AboutBox, AButtonBeforeTheLabelShowsNothingUntilItChanges)
 {
-	open (std::string (kButton) + kLabel);
+	ASSERT_NO_FATAL_FAILURE (open (std::string (kButton) + kLabel));
 	ASSERT_EQ (labels.size (), 1u);
 	EXPECT_EQ (labels[0]->getText (), "");
 	click ();
@@ -121,7 +123,7 @@ TEST_F (AboutBox, ClosingNeverTouchesDestroyedViews)
 	for (int removed = 0; removed < 3; ++removed)
 	{
 		labels.clear ();
-		open (std::string (kLabel) + kButton);
+		ASSERT_NO_FATAL_FAILURE (open (std::string (kLabel) + kButton));
 		click ();
 		ASSERT_EQ (labels[0]->getText (), kVersionLine);
 		auto aboutView = static_cast<CViewContainer*> (labels[0]->getParentView ());
