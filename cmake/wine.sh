@@ -3,7 +3,7 @@
 # build tree:
 #   wine.sh start <prefix>                       create the prefix anew, keep a wineserver running
 #   wine.sh run <prefix> <program> [args...]     run a program (the build's cross-compiling emulator)
-#   wine.sh stop <prefix>                        stop the prefix's wineserver
+#   wine.sh stop <prefix>                        stop the prefix's wineserver and wait until it has gone
 #   wine.sh wait <prefix>                        wait until the prefix's programs have ended
 # WINEDEBUG=-all,err+module keeps Wine quiet but still names a DLL that a program misses (with -all
 # alone that is a silent exit code 53). Windows programs end their lines with \r\n; the \r is
@@ -42,7 +42,11 @@ case "$command" in
     make_prefix
     ;;
   stop)
+    # Returns when the wineserver has gone, so that the prefix can be removed right after.
     "$wine_dir/wineserver" -k
+    status=$?
+    "$wine_dir/wineserver" -w
+    exit "$status"
     ;;
   wait)
     # Until every program of the prefix has ended, with its wineserver: for a program that starts

@@ -6,7 +6,8 @@
 #   - the Windows installer, under Wine: run silently, it puts the bundle into the common VST 3
 #     folder, where qxhost.exe info loads it, and registers its uninstaller; the silent uninstaller
 #     leaves the VST 3 folder as it was, whether the installer made it or other plug-ins were there,
-#     also after installing over an earlier installation.
+#     also after installing over an earlier installation; an installer that cannot write its
+#     uninstaller fails and installs nothing.
 # Scratch files go into build/packages-check/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -16,6 +17,9 @@ windows="$QX_ROOT/build/windows"
 scratch="$QX_ROOT/build/packages-check"
 version="$(sed -n 's/^project(QXMorvane VERSION \([0-9.]*\).*/\1/p' "$QX_ROOT/CMakeLists.txt")"
 bundle_name="QX_Morvane.vst3"
+prefix="$scratch/wineprefix"
+# A wineserver left by an earlier check would still write into its prefix while it is removed.
+[ ! -d "$prefix" ] || "$QX_ROOT/cmake/wine.sh" stop "$prefix" >/dev/null 2>&1 || true
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
@@ -136,22 +140,36 @@ file -b "$installer" | grep -q "PE32+ executable.*x86-64" || fail "the installer
 
 # A Wine prefix of its own, made anew; `wine.sh wait` lets the uninstaller finish, which carries on
 # in a copy of itself after the program started has returned.
-prefix="$scratch/wineprefix"
 wine() {
   "$QX_ROOT/cmake/wine.sh" run "$prefix" "$@"
 }
 settle() {
   "$QX_ROOT/cmake/wine.sh" wait "$prefix"
 }
-common_files="$(wine cmd /c echo %CommonProgramFiles%)"
+# wine_text <variable> <program> [args...]: what a Windows program prints, into the variable. A
+# program that fails ends the check with its output, so that nothing is checked against a blank.
+wine_text() {
+  local -n text="$1"
+  shift
+  wine "$@" >"$scratch/wine-output" 2>"$scratch/wine-errors" ||
+    fail "$* (exit $?): $(cat "$scratch/wine-output" "$scratch/wine-errors")"
+  text="$(cat "$scratch/wine-output")"
+}
+# unix_path <variable> <Windows path>: where a Windows path of the prefix lies here.
+unix_path() {
+  local -n unix="$1"
+  wine_text unix winepath -u "$2"
+  unix="${unix%/}"
+}
+wine_text common_files cmd /c echo %CommonProgramFiles%
 vst3_windows="$common_files\\VST3"
-vst3="$(wine winepath -u "$vst3_windows")"
-vst3="${vst3%/}"
+unix_path vst3 "$vst3_windows"
 bundle_windows="$vst3_windows\\$bundle_name"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QX_Morvane'
-# registry_value <name>: a value of the uninstaller's registration.
+# registry_value <name>: a value of the uninstaller's registration, into $value.
 registry_value() {
-  wine reg query "$key" /v "$1" | sed -n "s/^ *$1 \{2,\}REG_[A-Z_]* \{2,\}//p"
+  wine_text value reg query "$key" /v "$1"
+  value="$(sed -n "s/^ *$1 \{2,\}REG_[A-Z_]* \{2,\}//p" <<<"$value")"
 }
 # What the VST 3 folder holds: folders and files, or that there is none.
 vst3_state() {
@@ -175,21 +193,28 @@ install_and_check() {
   expect_same "qxhost.exe info of the installed bundle" "$(report_of "$scratch/info-windows-built")" \
     "$(report_of "$scratch/info-windows-installed")"
 
-  expect_same "DisplayName" "qx Morvane" "$(registry_value DisplayName)"
-  expect_same "Publisher" "Tessaly" "$(registry_value Publisher)"
-  expect_same "DisplayVersion" "$version" "$(registry_value DisplayVersion)"
+  local value
+  registry_value DisplayName
+  expect_same "DisplayName" "qx Morvane" "$value"
+  registry_value Publisher
+  expect_same "Publisher" "Tessaly" "$value"
+  registry_value DisplayVersion
+  expect_same "DisplayVersion" "$version" "$value"
   local bytes
   bytes="$(find "$vst3/$bundle_name" -type f -printf '%s\n' | awk '{n += $1} END {print n}')"
-  expect_same "EstimatedSize" "$(((bytes + 1023) / 1024))" "$(($(registry_value EstimatedSize)))"
-  uninstaller="$(registry_value UninstallString)"
-  [[ "$uninstaller" =~ ^\"(.+)\"$ ]] || fail "UninstallString: '$uninstaller'"
+  registry_value EstimatedSize
+  expect_same "EstimatedSize" "$(((bytes + 1023) / 1024))" "$((value))"
+  registry_value UninstallString
+  [[ "$value" =~ ^\"(.+)\"$ ]] || fail "UninstallString: '$value'"
   uninstaller="${BASH_REMATCH[1]}"
-  expect_same "QuietUninstallString" "\"$uninstaller\" /S" "$(registry_value QuietUninstallString)"
-  [ -f "$(wine winepath -u "$uninstaller")" ] || fail "no uninstaller at $uninstaller"
+  registry_value QuietUninstallString
+  expect_same "QuietUninstallString" "\"$uninstaller\" /S" "$value"
+  unix_path uninstaller_here "$uninstaller"
+  [ -f "$uninstaller_here" ] || fail "no uninstaller at $uninstaller ($uninstaller_here)"
 }
 uninstall_and_check() {
   local expected="$1" folder
-  folder="$(dirname "$(wine winepath -u "$uninstaller")")"
+  folder="$(dirname "$uninstaller_here")"
   wine "$uninstaller" /S || fail "the uninstaller failed"
   settle
   expect_same "the VST 3 folder after uninstalling" "$expected" "$(vst3_state)"
@@ -213,5 +238,14 @@ install_and_check
 install_and_check
 uninstall_and_check "$before"
 ok "installed twice beside another plug-in and uninstalled, the VST 3 folder is as it was"
+
+# An installer that cannot write its uninstaller (a folder stands in its way) fails, and installs and
+# registers nothing.
+mkdir -p "$uninstaller_here"
+if wine "$installer" /S; then fail "the installer reports success without its uninstaller"; fi
+settle
+expect_same "the VST 3 folder after the failed installation" "$before" "$(vst3_state)"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the failed installation registered an uninstaller"
+ok "an installer that cannot write its uninstaller fails and installs nothing"
 
 echo "packages: $checks passed, 0 failed"

@@ -57,14 +57,17 @@ Function un.onInit
 FunctionEnd
 
 Section "-${PRODUCT}"
-  ; An earlier installation goes first, through its own uninstaller (in place, so that it is done
-  ; before this goes on): files that it had and this version has not do not stay behind.
+  ; An earlier installation goes first, through its own uninstaller, so that files it had and this
+  ; version has not do not stay behind. _?= keeps it from handing over to a copy of itself and
+  ; returning at once, so it is done before this goes on; it runs from a copy in the plug-ins
+  ; folder, so that the file it deletes is not the program running.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
-    ExecWait '"$0\${UNINSTALLER}" /S _?=$0'
-    Delete "$0\${UNINSTALLER}"
-    RMDir "$0"
+    InitPluginsDir
+    CopyFiles /SILENT "$0\${UNINSTALLER}" "$PLUGINSDIR\old-${UNINSTALLER}"
+    ExecWait '"$PLUGINSDIR\old-${UNINSTALLER}" /S _?=$0'
+    Delete "$PLUGINSDIR\old-${UNINSTALLER}"
   ${EndIf}
 
   ; Whether this installation makes the VST 3 folder: then its uninstaller removes it again (when
@@ -74,10 +77,17 @@ Section "-${PRODUCT}"
     StrCpy $1 1
   ${EndIf}
 
+  ; The uninstaller first: without it the installation fails before it puts anything in place.
+  SetOutPath "$INSTDIR"
+  ClearErrors
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "Cannot write the uninstaller $INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+
   !insertmacro QX_INSTALL_BUNDLE
 
-  SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
