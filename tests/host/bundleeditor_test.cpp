@@ -3,6 +3,7 @@
 // parameters, a right-click opens the host's menu, the host's changes are drawn, and opening and
 // closing it many times leaves nothing behind.
 #include "bandslider.h"
+#include "bundleeditorfixture.h"
 #include "editorsession.h"
 #include "fakeinput.h"
 #include "graphicscaches.h"
@@ -34,49 +35,20 @@ using namespace Steinberg::Vst;
 
 constexpr ParamID kBand630Hz = 16;
 
-class BundleEditor : public testing::Test
+class BundleEditor : public BundleEditorFixture
 {
 protected:
 	void SetUp () override
 	{
 		QX_SKIP_WITHOUT_DISPLAY ();
-		std::string error;
-		module = QXHost::HostModule::load (QX_TEST_BUNDLE, error);
-		ASSERT_TRUE (module) << error;
-		plugin = QXHost::PluginInstance::create (module, error);
-		ASSERT_TRUE (plugin) << error;
-		controller ()->setComponentHandler (&handler);
+		BundleEditorFixture::SetUp ();
 	}
-	void TearDown () override
-	{
-		session.reset ();
-		view = nullptr;
-		if (plugin)
-			controller ()->setComponentHandler (nullptr);
-		plugin.reset ();
-		module.reset ();
-	}
-
-	IEditController* controller () const { return plugin->controller (); }
 
 	void openEditor (QXHost::Embedding embedding = QXHost::Embedding::Reparent)
 	{
-		view = owned (controller ()->createView (ViewType::kEditor));
-		ASSERT_TRUE (view);
-		std::string error;
 		QXHost::EditorOptions options;
 		options.embedding = embedding;
-		session = QXHost::EditorSession::open (view, loop, options, &error);
-		ASSERT_TRUE (session) << error;
-		ASSERT_TRUE (session->waitForFirstPaint ());
-	}
-
-	std::unique_ptr<BandSliderGeometry> band (ParamID id)
-	{
-		std::string error;
-		auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (id), error);
-		EXPECT_TRUE (geometry) << error;
-		return geometry;
+		BundleEditorFixture::openEditor (options);
 	}
 
 	cairo_surface_t* capture ()
@@ -93,13 +65,6 @@ protected:
 		return QXHost::serveUntil (loop, &session->window (),
 		                           [&] { return !handler.calls.empty () && handler.calls.back () == end; });
 	}
-
-	MenuHandler handler;
-	std::shared_ptr<QXHost::HostModule> module;
-	std::unique_ptr<QXHost::PluginInstance> plugin;
-	QXHost::PollLoop loop;
-	IPtr<IPlugView> view;
-	std::unique_ptr<QXHost::EditorSession> session;
 };
 
 TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
@@ -266,15 +231,7 @@ TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
 	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return !handler.menus.empty (); }));
 	session->serveUntilQuiet ();
 
-	ASSERT_EQ (handler.menus.size (), 1u);
-	const RecordedMenu& menu = *handler.menus[0];
-	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kBand630Hz));
-	const std::vector<std::pair<UCoord, UCoord>> popups {
-	    {static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
-	EXPECT_EQ (menu.popups, popups);
-	EXPECT_TRUE (menu.released);
-	EXPECT_TRUE (handler.calls.empty ());
-	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.5);
+	expectOnlyTheBandsMenuAt (kBand630Hz, point);
 }
 
 TEST_F (BundleEditor, TheHostsChangesAreDrawn)

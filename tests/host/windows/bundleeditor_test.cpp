@@ -3,6 +3,7 @@
 // a right-click opens the host's menu for the band, the about button shows the version line of this build, and opening and closing it many times
 // leaves no window, GDI object, user object or heap memory behind.
 #include "bandslider.h"
+#include "bundleeditorfixture.h"
 #include "editorsession.h"
 #include "fakeinput.h"
 #include "hostmodule.h"
@@ -34,40 +35,9 @@ using namespace Steinberg::Vst;
 constexpr ParamID kBand630Hz = 16;
 constexpr uint32_t kHostBackground = 0x202020u;
 
-class BundleEditor : public testing::Test
+class BundleEditor : public BundleEditorFixture
 {
 protected:
-	void SetUp () override
-	{
-		std::string error;
-		module = QXHost::HostModule::load (QX_TEST_BUNDLE, error);
-		ASSERT_TRUE (module) << error;
-		plugin = QXHost::PluginInstance::create (module, error);
-		ASSERT_TRUE (plugin) << error;
-		controller ()->setComponentHandler (&handler);
-	}
-	void TearDown () override
-	{
-		session.reset ();
-		view = nullptr;
-		if (plugin)
-			controller ()->setComponentHandler (nullptr);
-		plugin.reset ();
-		module.reset ();
-	}
-
-	IEditController* controller () const { return plugin->controller (); }
-
-	void openEditor ()
-	{
-		view = owned (controller ()->createView (ViewType::kEditor));
-		ASSERT_TRUE (view);
-		std::string error;
-		session = QXHost::EditorSession::open (view, loop, QXHost::EditorOptions (), &error);
-		ASSERT_TRUE (session) << error;
-		ASSERT_TRUE (session->waitForFirstPaint ());
-	}
-
 	QXHost::Capture capture () const
 	{
 		std::string error;
@@ -85,13 +55,6 @@ protected:
 		const std::string end = "end " + std::to_string (id);
 		return QXHost::serveUntil ([&] { return !handler.calls.empty () && handler.calls.back () == end; });
 	}
-
-	MenuHandler handler;
-	std::shared_ptr<QXHost::HostModule> module;
-	std::unique_ptr<QXHost::PluginInstance> plugin;
-	QXHost::PollLoop loop;
-	IPtr<IPlugView> view;
-	std::unique_ptr<QXHost::EditorSession> session;
 };
 
 TEST_F (BundleEditor, OpensInTheHostsWindowAndPaints)
@@ -127,9 +90,8 @@ TEST_F (BundleEditor, OpensInTheHostsWindowAndPaints)
 TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 {
 	openEditor ();
-	std::string error;
-	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
-	ASSERT_TRUE (geometry) << error;
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
 	const auto point = geometry->besideHandle (0.5f, 40.);
 
 	FUnknownPtr<IParameterFinder> finder (view);
@@ -149,9 +111,8 @@ TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
 {
 	openEditor ();
-	std::string error;
-	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
-	ASSERT_TRUE (geometry) << error;
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
 	const auto point = geometry->besideHandle (0.5f, 40.);
 	QXHost::FakeInput input;
 	input.click (session->window ().id (), static_cast<int> (point.x), static_cast<int> (point.y), 3);
@@ -159,15 +120,7 @@ TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)
 	ASSERT_TRUE (QXHost::serveUntil ([&] { return !handler.menus.empty (); }));
 	session->serveUntilQuiet ();
 
-	ASSERT_EQ (handler.menus.size (), 1u);
-	const RecordedMenu& menu = *handler.menus[0];
-	EXPECT_EQ (menu.paramID, std::optional<ParamID> (kBand630Hz));
-	const std::vector<std::pair<UCoord, UCoord>> popups {
-	    {static_cast<UCoord> (point.x), static_cast<UCoord> (point.y)}};
-	EXPECT_EQ (menu.popups, popups);
-	EXPECT_TRUE (menu.released);
-	EXPECT_TRUE (handler.calls.empty ());
-	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.5);
+	expectOnlyTheBandsMenuAt (kBand630Hz, point);
 }
 
 // The about box's label, drawn here with the toolkit from the bundle's own description, with a
@@ -322,9 +275,8 @@ struct Resources
 
 TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 {
-	std::string error;
-	auto geometry = BandSliderGeometry::load (QX_TEST_BUNDLE, static_cast<int32_t> (kBand630Hz), error);
-	ASSERT_TRUE (geometry) << error;
+	auto geometry = band (kBand630Hz);
+	ASSERT_TRUE (geometry);
 	auto round = [&] (bool edit) {
 		openEditor ();
 		if (edit)

@@ -39,6 +39,22 @@ D2D1_ELLIPSE ellipseIn (const CRect& r)
 	    static_cast<FLOAT> (r.getWidth () / 2.), static_cast<FLOAT> (r.getHeight () / 2.));
 }
 
+// Calls visit (from, to, length) for each segment of the polyline, passing over those of no length
+// (they have no direction to draw along).
+template <typename Visit>
+void forEachSegment (const std::vector<CPoint>& points, const Visit& visit)
+{
+	for (size_t i = 1; i < points.size (); ++i)
+	{
+		const CPoint& from = points[i - 1];
+		const CPoint& to = points[i];
+		const double length = std::hypot (to.x - from.x, to.y - from.y);
+		if (length <= 0.)
+			continue;
+		visit (from, to, length);
+	}
+}
+
 // One line of text laid out in the font (after family fallback); null when DirectWrite cannot.
 ComPtr<IDWriteTextLayout> layoutText (const std::string& utf8, const FontSpec& font)
 {
@@ -185,13 +201,7 @@ void D2DGraphicsContext::strokeOpaquePolyline (const std::vector<CPoint>& points
 	const FLOAT half = static_cast<FLOAT> (lineWidth / 2.);
 	D2D1::Matrix3x2F base;
 	target->GetTransform (&base);
-	for (size_t i = 1; i < points.size (); ++i)
-	{
-		const CPoint& from = points[i - 1];
-		const CPoint& to = points[i];
-		const double length = std::hypot (to.x - from.x, to.y - from.y);
-		if (length <= 0.)
-			continue;
+	forEachSegment (points, [&] (const CPoint& from, const CPoint& to, double length) {
 		// The segment as a rectangle along the x axis, turned and moved onto it.
 		const FLOAT cosine = static_cast<FLOAT> ((to.x - from.x) / length);
 		const FLOAT sine = static_cast<FLOAT> ((to.y - from.y) / length);
@@ -199,7 +209,7 @@ void D2DGraphicsContext::strokeOpaquePolyline (const std::vector<CPoint>& points
 		                              static_cast<FLOAT> (from.y));
 		target->SetTransform (along * base);
 		target->FillRectangle (D2D1::RectF (0.f, -half, static_cast<FLOAT> (length), half), paint);
-	}
+	});
 	target->SetTransform (base);
 	for (size_t i = 1; i + 1 < points.size (); ++i)
 		target->FillEllipse (D2D1::Ellipse (pointF (points[i]), half, half), paint);
@@ -219,20 +229,14 @@ void D2DGraphicsContext::strokePolylineAsOneGeometry (const std::vector<CPoint>&
 		return;
 	sink->SetFillMode (D2D1_FILL_MODE_WINDING);
 	const double half = lineWidth / 2.;
-	for (size_t i = 1; i < points.size (); ++i)
-	{
-		const CPoint& from = points[i - 1];
-		const CPoint& to = points[i];
-		const double length = std::hypot (to.x - from.x, to.y - from.y);
-		if (length <= 0.)
-			continue;
+	forEachSegment (points, [&] (const CPoint& from, const CPoint& to, double length) {
 		// Half the width across the segment: the rectangle's corners in one turning direction.
 		const CPoint across ((from.y - to.y) * half / length, (to.x - from.x) * half / length);
 		sink->BeginFigure (pointF (from + across), D2D1_FIGURE_BEGIN_FILLED);
 		const D2D1_POINT_2F corners[] = {pointF (to + across), pointF (to - across), pointF (from - across)};
 		sink->AddLines (corners, 3);
 		sink->EndFigure (D2D1_FIGURE_END_CLOSED);
-	}
+	});
 	// Four cubic Béziers make a circle to within 0.03 % of its radius.
 	const double k = 0.5523 * half;
 	for (size_t i = 1; i + 1 < points.size (); ++i)

@@ -1,7 +1,6 @@
 #include "editorsession.h"
 #include "serve.h"
-
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "viewsetup.h"
 
 namespace QXHost {
 
@@ -15,21 +14,13 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 			*error = message;
 		return nullptr;
 	};
-	if (!view)
-		return fail ("there is no view to open");
-	if (view->isPlatformTypeSupported (kPlatformTypeHWND) != kResultTrue)
-		return fail ("the view cannot be embedded in a Win32 window");
-	FUnknownPtr<IPlugViewContentScaleSupport> scaling (view);
-	if (scaling && options.scale != 1.)
-		scaling->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (options.scale));
-
-	ViewRect size;
-	if (view->getSize (&size) != kResultTrue || size.getWidth () <= 0 || size.getHeight () <= 0)
-		return fail ("the view has no size");
+	const auto size = prepareView (view, kPlatformTypeHWND, "a Win32 window", options.scale, error);
+	if (!size)
+		return nullptr;
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view));
 	std::string windowError;
-	session->hostWindow = HostWindow::open (size.getWidth (), size.getHeight (), options.title, &windowError);
+	session->hostWindow = HostWindow::open (size->getWidth (), size->getHeight (), options.title, &windowError);
 	if (!session->hostWindow)
 		return fail (windowError);
 	session->plugFrame = owned (new HostPlugFrame (*session->hostWindow));

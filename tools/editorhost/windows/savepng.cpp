@@ -2,25 +2,14 @@
 #include "hostwindow.h"
 
 #include <wincodec.h>
+#include <wrl/client.h>
 
 #include <cstdio>
 
 namespace QXHost {
 namespace {
 
-template <typename T>
-struct Released
-{
-	T* p {nullptr};
-	Released () = default;
-	Released (const Released&) = delete;
-	Released& operator= (const Released&) = delete;
-	~Released ()
-	{
-		if (p)
-			p->Release ();
-	}
-};
+using Microsoft::WRL::ComPtr;
 
 std::wstring widePath (const std::string& utf8)
 {
@@ -33,38 +22,39 @@ std::wstring widePath (const std::string& utf8)
 
 HRESULT encode (const Capture& image, const std::string& path)
 {
-	Released<IWICImagingFactory> factory;
-	HRESULT hr = CoCreateInstance (CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS (&factory.p));
-	Released<IWICStream> stream;
-	Released<IWICBitmapEncoder> encoder;
-	Released<IWICBitmapFrameEncode> frame;
+	ComPtr<IWICImagingFactory> factory;
+	HRESULT hr = CoCreateInstance (CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+	                               IID_PPV_ARGS (factory.GetAddressOf ()));
+	ComPtr<IWICStream> stream;
+	ComPtr<IWICBitmapEncoder> encoder;
+	ComPtr<IWICBitmapFrameEncode> frame;
 	if (SUCCEEDED (hr))
-		hr = factory.p->CreateStream (&stream.p);
+		hr = factory->CreateStream (stream.GetAddressOf ());
 	if (SUCCEEDED (hr))
-		hr = stream.p->InitializeFromFilename (widePath (path).c_str (), GENERIC_WRITE);
+		hr = stream->InitializeFromFilename (widePath (path).c_str (), GENERIC_WRITE);
 	if (SUCCEEDED (hr))
-		hr = factory.p->CreateEncoder (GUID_ContainerFormatPng, nullptr, &encoder.p);
+		hr = factory->CreateEncoder (GUID_ContainerFormatPng, nullptr, encoder.GetAddressOf ());
 	if (SUCCEEDED (hr))
-		hr = encoder.p->Initialize (stream.p, WICBitmapEncoderNoCache);
+		hr = encoder->Initialize (stream.Get (), WICBitmapEncoderNoCache);
 	if (SUCCEEDED (hr))
-		hr = encoder.p->CreateNewFrame (&frame.p, nullptr);
+		hr = encoder->CreateNewFrame (frame.GetAddressOf (), nullptr);
 	if (SUCCEEDED (hr))
-		hr = frame.p->Initialize (nullptr);
+		hr = frame->Initialize (nullptr);
 	if (SUCCEEDED (hr))
-		hr = frame.p->SetSize (static_cast<UINT> (image.width), static_cast<UINT> (image.height));
+		hr = frame->SetSize (static_cast<UINT> (image.width), static_cast<UINT> (image.height));
 	WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
 	if (SUCCEEDED (hr))
-		hr = frame.p->SetPixelFormat (&format);
+		hr = frame->SetPixelFormat (&format);
 	if (SUCCEEDED (hr) && format != GUID_WICPixelFormat32bppBGR)
 		hr = E_FAIL;
 	if (SUCCEEDED (hr))
-		hr = frame.p->WritePixels (static_cast<UINT> (image.height), static_cast<UINT> (image.width) * 4,
-		                           static_cast<UINT> (image.pixels.size () * 4),
-		                           reinterpret_cast<BYTE*> (const_cast<uint32_t*> (image.pixels.data ())));
+		hr = frame->WritePixels (static_cast<UINT> (image.height), static_cast<UINT> (image.width) * 4,
+		                         static_cast<UINT> (image.pixels.size () * 4),
+		                         reinterpret_cast<BYTE*> (const_cast<uint32_t*> (image.pixels.data ())));
 	if (SUCCEEDED (hr))
-		hr = frame.p->Commit ();
+		hr = frame->Commit ();
 	if (SUCCEEDED (hr))
-		hr = encoder.p->Commit ();
+		hr = encoder->Commit ();
 	return hr;
 }
 
