@@ -13,4 +13,19 @@ wine_prefix="$QX_ROOT/build/test-win/wineprefix"
 "$QX_ROOT/cmake/wine.sh" start "$wine_prefix"
 trap '"$QX_ROOT/cmake/wine.sh" stop "$wine_prefix"' EXIT
 qx_build test-win
+
+# Wine closes its desktop a second after the last program using it has gone, and a program that
+# starts meanwhile gets no display driver: Direct2D then has no Direct3D device, and the test fails.
+# A program with a hidden window holds the desktop open for all the tests; it ends with the stage's
+# wineserver.
+ready="$QX_ROOT/build/test-win/desktop-holder.ready"
+rm -f "$ready"
+"$QX_ROOT/cmake/wine.sh" run "$wine_prefix" "$QX_ROOT/build/test-win/tests/support/qx_desktop_holder.exe" \
+  "Z:$ready" &
+for _ in $(seq 600); do
+  [ ! -f "$ready" ] || break
+  sleep 0.1
+done
+[ -f "$ready" ] || { echo "qx_desktop_holder.exe did not start" >&2; exit 1; }
+
 (cd "$QX_ROOT" && ctest --preset test-win -j "$QX_JOBS")
