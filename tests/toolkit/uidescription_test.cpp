@@ -47,7 +47,11 @@ std::string writeFile (const std::string& name, const std::string& text)
 
 void writeHandlePNG (const std::string& path)
 {
-	Platform::renderImage (16, 8, 1., [] (Platform::IGraphicsContext&) {})->writePNG (path, nullptr);
+	// Offscreen drawing can fail (Wine without a display): a failure, not a crash.
+	auto image = Platform::renderImage (16, 8, 1., [] (Platform::IGraphicsContext&) {});
+	ASSERT_TRUE (image) << "cannot draw offscreen";
+	std::string error;
+	EXPECT_TRUE (image->writePNG (path, &error)) << error;
 }
 
 // A view built from one element inside the template.

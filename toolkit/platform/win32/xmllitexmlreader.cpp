@@ -8,6 +8,7 @@
 #include "../xmlreader.h"
 
 #include <windows.h>
+#include <wrl/client.h>
 #include <shlwapi.h>
 #include <xmllite.h>
 
@@ -21,22 +22,7 @@ namespace VSTGUI {
 namespace Platform {
 namespace {
 
-// Holds one reference to a COM object.
-template <typename T>
-struct ComRef
-{
-	T* object {nullptr};
-
-	ComRef () = default;
-	ComRef (const ComRef&) = delete;
-	ComRef& operator= (const ComRef&) = delete;
-	~ComRef ()
-	{
-		if (object)
-			object->Release ();
-	}
-	T* operator->() const { return object; }
-};
+using Microsoft::WRL::ComPtr;
 
 void check (HRESULT result, const char* what)
 {
@@ -182,21 +168,22 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 		return fail (error, "no element found", 1);
 	const std::string text = marked ? std::string () : kByteOrderMark + document;
 	const std::string& input = marked ? document : text;
-	ComRef<IStream> stream;
-	stream.object =
-	    ::SHCreateMemStream (reinterpret_cast<const BYTE*> (input.data ()), static_cast<UINT> (input.size ()));
-	if (!stream.object)
+	ComPtr<IStream> stream;
+	stream.Attach (
+	    ::SHCreateMemStream (reinterpret_cast<const BYTE*> (input.data ()), static_cast<UINT> (input.size ())));
+	if (!stream)
 		throw std::bad_alloc ();
 	// Read as UTF-8 whatever an XML declaration names, as expat does.
-	ComRef<IUnknown> readerInput;
-	check (
-	    ::CreateXmlReaderInputWithEncodingName (stream.object, nullptr, L"utf-8", FALSE, nullptr, &readerInput.object),
-	    "input");
-	ComRef<IXmlReader> reader;
-	check (::CreateXmlReader (__uuidof(IXmlReader), reinterpret_cast<void**> (&reader.object), nullptr), "reader");
+	ComPtr<IUnknown> readerInput;
+	check (::CreateXmlReaderInputWithEncodingName (stream.Get (), nullptr, L"utf-8", FALSE, nullptr,
+	                                               readerInput.GetAddressOf ()),
+	       "input");
+	ComPtr<IXmlReader> reader;
+	check (::CreateXmlReader (__uuidof(IXmlReader), reinterpret_cast<void**> (reader.GetAddressOf ()), nullptr),
+	       "reader");
 	// Refusing a document type declaration is XmlLite's default; said here so that it stays so.
 	check (reader->SetProperty (XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit), "no DTD");
-	check (reader->SetInput (readerInput.object), "input");
+	check (reader->SetInput (readerInput.Get ()), "input");
 
 	// Each node takes at least one byte of the input, and each element's start or end lies after the
 	// one before. Wine's XmlLite breaks both at the end of an input with elements still open: it
@@ -219,7 +206,7 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 			continue;
 		// An element's position and emptiness belong to the element node: asked before moving to
 		// the attributes.
-		const Position at = currentPosition (*reader.object);
+		const Position at = currentPosition (*reader.Get ());
 		if (!previous.isBefore (at))
 		{
 			stalled = true;
@@ -229,20 +216,20 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 		if (type == XmlNodeType_EndElement)
 		{
 			--depth;
-			handler.endElement (currentName (*reader.object));
+			handler.endElement (currentName (*reader.Get ()));
 			continue;
 		}
 		const bool empty = reader->IsEmptyElement ();
-		const std::string name = currentName (*reader.object);
+		const std::string name = currentName (*reader.Get ());
 		XmlAttributes attributes;
 		for (HRESULT more = reader->MoveToFirstAttribute (); more == S_OK; more = reader->MoveToNextAttribute ())
 		{
-			std::string attribute = currentName (*reader.object);
+			std::string attribute = currentName (*reader.Get ());
 			for (const auto& a : attributes)
 				if (a.first == attribute)
 					return fail (error, "duplicate attribute",
-					             static_cast<int> (currentPosition (*reader.object).line));
-			attributes.emplace_back (std::move (attribute), currentValue (*reader.object));
+					             static_cast<int> (currentPosition (*reader.Get ()).line));
+			attributes.emplace_back (std::move (attribute), currentValue (*reader.Get ()));
 		}
 		check (reader->MoveToElement (), "element");
 		sawRoot = true;
@@ -257,7 +244,7 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 	if (stalled || result == inputEnd || (result == S_FALSE && depth > 0))
 		return fail (error, depth > 0 ? "unclosed element" : describe (inputEnd), lines.last);
 	if (FAILED (result))
-		return fail (error, describe (result), static_cast<int> (currentPosition (*reader.object).line));
+		return fail (error, describe (result), static_cast<int> (currentPosition (*reader.Get ()).line));
 	if (!sawRoot)
 		return fail (error, "no element found", lines.last);
 	return true;
