@@ -3,9 +3,11 @@ set -euo pipefail
 
 QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QX_JOBS="${QX_JOBS:-$(nproc)}"
+# The compiler cache keys on paths relative to the checkout, so fresh clones share its entries.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$QX_ROOT}"
 
 # What building and running the plug-in needs.
-QX_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config juce-modules-source-data
+QX_BUILD_PACKAGES=(build-essential ccache cmake ninja-build pkg-config juce-modules-source-data
   libcairo2-dev libxcb1-dev libx11-xcb-dev libxcb-xtest0-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
