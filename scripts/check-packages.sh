@@ -10,7 +10,8 @@
 #     uninstaller fails and installs nothing; while another program has the installed plug-in
 #     loaded (qx_dll_holder, a stand-in for a host), the installer and the uninstaller exit with 3
 #     and change no file and no registration, and once it has ended they do their work; a folder
-#     given with /D= that cannot be used is refused with exit code 4, a usable one is used.
+#     given with /D= that cannot be used is refused with exit code 4, a usable one is used; an
+#     installer that cannot write a file of the bundle exits with 2, leaving nothing of it behind.
 # Scratch files go into build/packages-check/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -325,5 +326,16 @@ install_and_check '/D=C:\qx-custom'
 expect_same "the uninstaller installed with /D=C:\qx-custom" 'C:\qx-custom\uninstall.exe' "$uninstaller"
 uninstall_and_check "$before"
 ok "a folder given with /D= that is relative, without a drive, on a missing drive or behind a file is refused with exit code 4, installing nothing; a usable one is used"
+
+# An installer that cannot write a file of the bundle (a folder in its place) fails, and takes back
+# what it wrote: no file of it and no registration stay.
+mkdir -p "$vst3/$bundle_name/Contents/Resources/plug.uidesc"
+blocked="$(vst3_state)"
+expect_exit "the installer that cannot write plug.uidesc" 2 "$installer" /S
+expect_same "the VST 3 folder after the installer that cannot write plug.uidesc" "$blocked" "$(vst3_state)"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the installer that cannot write plug.uidesc registered an uninstaller"
+[ ! -e "$(dirname "$uninstaller_here")" ] || fail "the installer that cannot write plug.uidesc left its uninstaller"
+rm -r "${vst3:?}/$bundle_name"
+ok "an installer that cannot write a file of the bundle exits with 2 and takes back what it wrote"
 
 echo "packages: $checks passed, 0 failed"

@@ -43,9 +43,31 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${PUBLISHER}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
 
+; 1 once the installation has begun to write (the old installation is gone then), until it is
+; registered; whether it made the VST 3 folder.
+Var QxWriting
+Var QxMadeVST3Folder
+
 Function .onInit
   SetRegView 64
   Call QxCheckRequestedFolder
+FunctionEnd
+
+; An installation that fails while it writes (a file that cannot be written, or Abort in NSIS's own
+; error message) takes back what it wrote, so that nothing stays behind unregistered.
+Function .onInstFailed
+  ${If} $QxWriting = 1
+    SetOutPath "$TEMP"
+    StrCpy $QxLeftFile ""
+    !insertmacro QX_UNINSTALL_BUNDLE
+    ${If} $QxMadeVST3Folder = 1
+      RMDir "${VST3_DIR}"
+    ${EndIf}
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+    ${GetParent} "$INSTDIR" $0
+    RMDir "$0"
+  ${EndIf}
 FunctionEnd
 
 ; Ends the installer with EXIT_BAD_FOLDER, and a message, for a reason in $R1 about the folder $R0.
@@ -140,12 +162,13 @@ Section "-${PRODUCT}"
 
   ; Whether this installation makes the VST 3 folder: then its uninstaller removes it again (when
   ; nothing else has been put there since).
-  StrCpy $1 0
+  StrCpy $QxMadeVST3Folder 0
   ${IfNot} ${FileExists} "${VST3_DIR}\*.*"
-    StrCpy $1 1
+    StrCpy $QxMadeVST3Folder 1
   ${EndIf}
 
   ; The uninstaller first: without it the installation fails before it puts anything in place.
+  StrCpy $QxWriting 1
   ClearErrors
   SetOutPath "$INSTDIR"
   File "/oname=${UNINSTALLER}" "${UNINSTALLER_EXE}"
@@ -154,21 +177,14 @@ Section "-${PRODUCT}"
     Abort "Cannot write the uninstaller $INSTDIR\${UNINSTALLER}"
   ${EndIf}
 
-  ; A file that cannot be written takes back what was written: nothing stays unregistered.
   ClearErrors
   !insertmacro QX_INSTALL_BUNDLE
   ${If} ${Errors}
-    SetOutPath "$TEMP"
-    !insertmacro QX_UNINSTALL_BUNDLE
-    ${If} $1 = 1
-      RMDir "${VST3_DIR}"
-    ${EndIf}
-    Delete "$INSTDIR\${UNINSTALLER}"
-    RMDir "$INSTDIR"
     SetErrorLevel ${EXIT_FAILED}
     Abort "Cannot write the plug-in into ${BUNDLE_DIR}; it is not installed."
   ${EndIf}
 
+  ClearErrors
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -179,5 +195,11 @@ Section "-${PRODUCT}"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${BUNDLE_SIZE_KB}
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadeVST3Folder" $1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadeVST3Folder" $QxMadeVST3Folder
+  ${If} ${Errors}
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    SetErrorLevel ${EXIT_FAILED}
+    Abort "Cannot register the uninstaller; ${PRODUCT} is not installed."
+  ${EndIf}
+  StrCpy $QxWriting 0
 SectionEnd

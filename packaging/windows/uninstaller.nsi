@@ -32,6 +32,7 @@ OutFile "${OUTFILE}"
 ; Replaced by the installation's folder, as registered, in .onInit.
 InstallDir "$PROGRAMFILES64\${PUBLISHER}\${PRODUCT}"
 RequestExecutionLevel admin
+InstallButtonText "&Uninstall"
 ShowInstDetails show
 
 VIProductVersion "${VERSION}.0"
