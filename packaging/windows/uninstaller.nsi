@@ -75,12 +75,9 @@ Function .onInit
 FunctionEnd
 
 ; The copy in %TEMP% (/CLEANUP=<process id> in $1, the folder in $INSTDIR): once that process has
-; ended, deletes the uninstaller and the folders it leaves empty. Only once the registration is gone.
+; ended, deletes the uninstaller and the folders it leaves empty, unless an installation has been
+; registered again meanwhile.
 Function QxRemoveUninstaller
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
-    Return
-  ${EndIf}
   SetOutPath "$TEMP"
   ; SYNCHRONIZE; INFINITE, as an interactive uninstaller waits on its last page for a click.
   System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'
@@ -88,10 +85,13 @@ Function QxRemoveUninstaller
     System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i .r3'
     System::Call 'kernel32::CloseHandle(p r2)'
   ${EndIf}
-  Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
-  ${GetParent} "$INSTDIR" $0
-  RMDir "$0"
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+    ${GetParent} "$INSTDIR" $0
+    RMDir "$0"
+  ${EndIf}
   Delete /REBOOTOK "$EXEPATH"
 FunctionEnd
 
