@@ -1,10 +1,12 @@
 # cmake -DBUNDLE=<bundle folder> -DOUTPUT=<file.nsh> -P NsisBundleFiles.cmake
 # Writes what the Windows installer needs to know of a built bundle, as NSIS definitions:
 #   QX_INSTALL_BUNDLE    a macro that puts every file of the bundle into ${BUNDLE_DIR}
-#   QX_UNINSTALL_BUNDLE  a macro that deletes exactly those files, then each of the bundle's folders,
-#                        deepest first, if it is empty then
+#   QX_UNINSTALL_BUNDLE  a macro that deletes exactly those files, setting $QxLeftFile to one that
+#                        stays (a file in use), then each of the bundle's folders, deepest first, if
+#                        it is empty then
 #   BUNDLE_SIZE_KB       the size of the files in KiB, for "Apps & features"
-# ${BUNDLE_DIR} is the bundle's installed folder, defined by the installer script.
+# ${BUNDLE_DIR} (the bundle's installed folder) and the variable QxLeftFile are the installer
+# scripts' (packaging/windows/common.nsh), which include LogicLib.
 if(NOT IS_DIRECTORY "${BUNDLE}" OR NOT OUTPUT)
   message(FATAL_ERROR "usage: cmake -DBUNDLE=<bundle folder> -DOUTPUT=<file.nsh> -P NsisBundleFiles.cmake")
 endif()
@@ -58,7 +60,10 @@ foreach(_folder IN ITEMS "" ${_folders})
 endforeach()
 foreach(_file IN LISTS _files)
   _installed(_target "${_file}")
-  string(APPEND _uninstall "  Delete \"${_target}\"\n")
+  string(APPEND _uninstall "  Delete \"${_target}\"\n"
+    "  \${If} \${FileExists} \"${_target}\"\n"
+    "    StrCpy $QxLeftFile \"${_target}\"\n"
+    "  \${EndIf}\n")
   file(SIZE "${BUNDLE}/${_file}" _size)
   math(EXPR _bytes "${_bytes} + ${_size}")
 endforeach()

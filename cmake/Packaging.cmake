@@ -15,6 +15,12 @@ set(_qx_packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(_qx_generated "${CMAKE_BINARY_DIR}/packaging")
 
 if(WIN32)
+  # A stand-in for a host that has the plug-in loaded, for the installer's checks
+  # (scripts/check-packages.sh builds it when it needs it).
+  add_executable(qx_dll_holder EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/tests/support/windows/dllholder.cpp")
+  target_link_options(qx_dll_holder PRIVATE -municode)
+  target_link_libraries(qx_dll_holder PRIVATE qx_warnings)
+
   find_program(QX_MAKENSIS makensis)
   if(NOT QX_MAKENSIS OR NOT TARGET QX_Morvane)
     return()
@@ -24,8 +30,10 @@ if(WIN32)
   endif()
   set(QX_INSTALLER_FILE "${QX_PACKAGE_DIR}/${QX_PACKAGE_NAME}-${PROJECT_VERSION}-win64-setup.exe")
   # The installer takes the bundle as installed (the module stripped) into a staging folder, and
-  # reads its file list then.
+  # reads its file list then. The uninstaller is a program of its own, made first, which the
+  # installer carries.
   set(_qx_stage "${_qx_generated}/stage")
+  set(_qx_uninstaller "${_qx_generated}/uninstall.exe")
   set(_qx_bundle "${_qx_stage}/${QX_VST3_INSTALL_DIR}/QX_Morvane.vst3")
   add_custom_target(qx_installer
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${_qx_stage}
@@ -34,9 +42,11 @@ if(WIN32)
       -P ${PROJECT_SOURCE_DIR}/cmake/NsisBundleFiles.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QX_PACKAGE_DIR}
     COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
-      -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
+      -DOUTFILE=${_qx_uninstaller} ${_qx_packaging}/windows/uninstaller.nsi
+    COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
+      -DUNINSTALLER_EXE=${_qx_uninstaller} -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
     DEPENDS QX_Morvane
-    BYPRODUCTS ${QX_INSTALLER_FILE}
+    BYPRODUCTS ${QX_INSTALLER_FILE} ${_qx_uninstaller}
     COMMENT "Making the Windows installer ${QX_INSTALLER_FILE}"
     VERBATIM)
   return()

@@ -7,7 +7,11 @@
 #     folder, where qxhost.exe info loads it, and registers its uninstaller; the silent uninstaller
 #     leaves the VST 3 folder as it was, whether the installer made it or other plug-ins were there,
 #     also after installing over an earlier installation; an installer that cannot write its
-#     uninstaller fails and installs nothing.
+#     uninstaller fails and installs nothing; while another program has the installed plug-in
+#     loaded (qx_dll_holder, a stand-in for a host), the installer and the uninstaller exit with 3
+#     and change no file and no registration, and once it has ended they do their work; a folder
+#     given with /D= that cannot be used is refused with exit code 4, a usable one is used; an
+#     installer that cannot write a file of the bundle exits with 2, leaving nothing of it behind.
 # Scratch files go into build/packages-check/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -179,9 +183,10 @@ built_windows="$windows/$bundle_name"
 wine "$windows/tools/qxhost/qxhost.exe" info "$built_windows" >"$scratch/info-windows-built" ||
   fail "qxhost.exe info does not load the built Windows bundle"
 
-# install_and_check: runs the installer silently and checks what it installed and registered.
+# install_and_check [installer args]: runs the installer silently and checks what it installed and
+# registered.
 install_and_check() {
-  wine "$installer" /S || fail "the installer failed"
+  wine "$installer" /S "$@" || fail "the installer failed"
   settle
   expect_same "the installed bundle's files" "$(files_below "$built_windows")" "$(files_below "$vst3/$bundle_name")"
   cmp -s "$built_windows/Contents/Resources/plug.uidesc" "$vst3/$bundle_name/Contents/Resources/plug.uidesc" ||
@@ -247,5 +252,90 @@ settle
 expect_same "the VST 3 folder after the failed installation" "$before" "$(vst3_state)"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the failed installation registered an uninstaller"
 ok "an installer that cannot write its uninstaller fails and installs nothing"
+
+rm -rf "$uninstaller_here"
+rmdir -p --ignore-fail-on-non-empty "$(dirname "$uninstaller_here")"
+
+# A host that has the plug-in loaded holds its DLL: qx_dll_holder loads it and keeps it until told.
+cmake --build "$windows" --target qx_dll_holder >"$scratch/holder-build.log" 2>&1 ||
+  { cat "$scratch/holder-build.log"; fail "building qx_dll_holder"; }
+holder_ready="$scratch/holder-ready"
+holder_stop="$scratch/holder-stop"
+wine_text holder_ready_windows winepath -w "$holder_ready"
+wine_text holder_stop_windows winepath -w "$holder_stop"
+trap 'touch "$holder_stop"' EXIT
+start_holder() {
+  rm -f "$holder_ready" "$holder_stop"
+  wine "$windows/qx_dll_holder.exe" "$bundle_windows\\Contents\\x86_64-win\\$bundle_name" \
+    "$holder_ready_windows" "$holder_stop_windows" >"$scratch/holder.log" 2>&1 &
+  holder=$!
+  until [ -f "$holder_ready" ]; do
+    kill -0 "$holder" 2>/dev/null || fail "qx_dll_holder does not hold the plug-in: $(cat "$scratch/holder.log")"
+    sleep 0.1
+  done
+}
+stop_holder() {
+  touch "$holder_stop"
+  wait "$holder" || fail "qx_dll_holder failed: $(cat "$scratch/holder.log")"
+}
+# What an installation is: the VST 3 folder's files with their contents, the uninstaller's folder,
+# the registration.
+installation_state() {
+  (cd "$vst3" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+  files_below "$(dirname "$uninstaller_here")"
+  wine reg query "$key" 2>&1 || true
+}
+# expect_exit <what> <code> <program> [args...]
+expect_exit() {
+  local what="$1" expected="$2" status=0
+  shift 2
+  wine "$@" >"$scratch/wine-output" 2>&1 || status=$?
+  expect_same "$what: the exit code" "$expected" "$status"
+}
+
+# Installed, then made to look like an earlier version's installation (another version registered,
+# another plug.uidesc), so that an installer that went ahead would change both.
+install_and_check
+wine reg add "$key" /v DisplayVersion /d 0.9.0 /f >/dev/null || fail "reg add DisplayVersion"
+echo "<!-- an earlier version -->" >>"$vst3/$bundle_name/Contents/Resources/plug.uidesc"
+start_holder
+held="$(installation_state)"
+expect_exit "the installer while the plug-in is loaded" 3 "$installer" /S
+expect_same "the installation after the installer ran while the plug-in was loaded" "$held" "$(installation_state)"
+expect_exit "the uninstaller while the plug-in is loaded" 3 "$uninstaller" /S
+expect_same "the installation after the uninstaller ran while the plug-in was loaded" "$held" "$(installation_state)"
+ok "while another program has the installed plug-in loaded, the installer and the uninstaller exit with 3 and change no file and no registration"
+stop_holder
+install_and_check
+uninstall_and_check "$before"
+ok "once that program has ended, the installer replaces the files and the registration, and the uninstaller removes them"
+
+# A folder given with /D= that cannot be used is refused; nothing is installed, not even into the
+# default folder.
+unix_path drive_c 'C:\'
+echo "a file" >"$drive_c/blocker"
+[ ! -e "$prefix/dosdevices/q:" ] || fail "the Wine prefix has a drive Q:, which the check takes for missing"
+for folder in 'relative\qx' '\qx' 'Q:\qx' 'C:\blocker' 'C:\blocker\qx'; do
+  expect_exit "the installer with /D=$folder" 4 "$installer" /S "/D=$folder"
+  expect_same "the VST 3 folder after the installer with /D=$folder" "$before" "$(vst3_state)"
+  ! wine reg query "$key" >/dev/null 2>&1 || fail "the installer with /D=$folder registered an uninstaller"
+  [ ! -e "$(dirname "$uninstaller_here")" ] || fail "the installer with /D=$folder made the default folder"
+done
+rm "$drive_c/blocker"
+install_and_check '/D=C:\qx-custom'
+expect_same "the uninstaller installed with /D=C:\qx-custom" 'C:\qx-custom\uninstall.exe' "$uninstaller"
+uninstall_and_check "$before"
+ok "a folder given with /D= that is relative, without a drive, on a missing drive or behind a file is refused with exit code 4, installing nothing; a usable one is used"
+
+# An installer that cannot write a file of the bundle (a folder in its place) fails, and takes back
+# what it wrote: no file of it and no registration stay.
+mkdir -p "$vst3/$bundle_name/Contents/Resources/plug.uidesc"
+blocked="$(vst3_state)"
+expect_exit "the installer that cannot write plug.uidesc" 2 "$installer" /S
+expect_same "the VST 3 folder after the installer that cannot write plug.uidesc" "$blocked" "$(vst3_state)"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the installer that cannot write plug.uidesc registered an uninstaller"
+[ ! -e "$(dirname "$uninstaller_here")" ] || fail "the installer that cannot write plug.uidesc left its uninstaller"
+rm -r "${vst3:?}/$bundle_name"
+ok "an installer that cannot write a file of the bundle exits with 2 and takes back what it wrote"
 
 echo "packages: $checks passed, 0 failed"
