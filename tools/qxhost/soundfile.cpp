@@ -35,7 +35,7 @@ std::unique_ptr<SoundFile> SoundFile::openWrite (const std::string& path, int sa
 		error = "libsndfile cannot write this WAV format";
 		return nullptr;
 	}
-	// A new file beside the output, with the permissions a newly created output would have.
+	// A new file beside the output, with the permissions libsndfile gives a file it creates.
 	std::vector<char> name (path.begin (), path.end ());
 	const std::string suffix = ".partial-XXXXXX";
 	name.insert (name.end (), suffix.begin (), suffix.end ());
@@ -48,7 +48,7 @@ std::unique_ptr<SoundFile> SoundFile::openWrite (const std::string& path, int sa
 	}
 	const mode_t mask = ::umask (0);
 	::umask (mask);
-	::fchmod (descriptor, 0666 & ~mask);
+	::fchmod (descriptor, 0644 & ~mask);
 	sound->temporaryPath = name.data ();
 	sound->path = path;
 	sound->descriptor = descriptor;
