@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -175,6 +178,24 @@ TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
 		EXPECT_EQ (controller->getParamValueByString (Catalogue::kBypassId, text, value), c.result) << c.text;
 		EXPECT_EQ (value, c.normalised) << c.text;
 	}
+}
+
+// The texts are those that the C library's "%.2f" writes in the "C" locale, as they have always been.
+TEST (Catalogue, TextsAreThoseOfTheCLibraryInTheCLocale)
+{
+	auto controller = makeController ();
+	ASSERT_STREQ (std::setlocale (LC_NUMERIC, nullptr), "C");
+	for (ParamID id : {Catalogue::kLevelId, ParamID (1)})
+		for (int step = 0; step <= 200000; ++step)
+		{
+			const ParamValue value = step / 200000.;
+			double plain = controller->normalizedParamToPlain (id, value);
+			if (std::fabs (plain) < QXRangeParameter::kZeroSnap)
+				plain = 0.;
+			char expected[32];
+			std::snprintf (expected, sizeof expected, "%.2f", plain);
+			ASSERT_EQ (display (*controller, id, value), expected) << id << " at " << value;
+		}
 }
 
 // GTK and Qt hosts run in the user's locale, in which the C library writes and reads "-1,50": the
