@@ -11,7 +11,7 @@ QX_BUILD_PACKAGES=(build-essential ccache cmake ninja-build pkg-config juce-modu
   libcairo2-dev libxcb1-dev libx11-xcb-dev libxcb-xtest0-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core)
 # What the tests and benchmarks need on top.
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
-  imagemagick clang libclang-rt-14-dev clang-format)
+  imagemagick clang libclang-rt-14-dev clang-format locales)
 # The Windows x86_64 cross-build with MinGW-w64 (compiler, windres, objdump, the cross pkg-config),
 # and Wine for running its tests.
 QX_WINDOWS_PACKAGES=(cmake ninja-build juce-modules-source-data g++-mingw-w64-x86-64-posix
@@ -34,6 +34,16 @@ qx_apt_install() {
   echo "==> installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# qx_comma_locale: makes the German locale (a decimal comma) that the tests run the plug-in and its
+# tools in, when the system lacks it; a fresh Debian system has only C and POSIX.
+qx_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "==> making the locale de_DE.UTF-8"
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 # qx_build <preset>: configures and builds one of the configurations in CMakePresets.json, into

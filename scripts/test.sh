@@ -12,6 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}" "${QX_WINDOWS_PACKAGES[@]}" \
   "${QX_WINDOWS_TEST_PACKAGES[@]}" "${QX_PACKAGE_PACKAGES[@]}" "${QX_PACKAGE_TEST_PACKAGES[@]}"
+# Numbers are tested in a locale with a decimal comma; a test that cannot set it fails.
+qx_comma_locale
 
 # Each stage is a preset of CMakePresets.json (configure, build and test presets of one name),
 # built into build/<preset> with the project's warnings as errors.

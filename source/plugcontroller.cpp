@@ -9,13 +9,35 @@
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Steinberg {
 namespace Vst {
 
 namespace {
+
+// The two-state parameter's words as it shows them ("On", "Off"), in any case and with blanks around:
+// 1 and 0; -1 for any other text.
+int switchWord (const TChar* text)
+{
+	std::string word;
+	for (; *text; ++text)
+	{
+		if (*text >= 0x80)
+			return -1;
+		// ASCII lower case by hand: tolower follows the locale, and a Turkish one has no 'i' for 'I'.
+		const char c = static_cast<char> (*text);
+		word += c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c;
+	}
+	const size_t first = word.find_first_not_of (" \t");
+	if (first == std::string::npos)
+		return -1;
+	word = word.substr (first, word.find_last_not_of (" \t") - first + 1);
+	return word == "on" ? 1 : word == "off" ? 0 : -1;
+}
 
 // UTF-16 copy of an ASCII catalogue text, for the SDK's parameter constructors.
 struct Utf16Text
@@ -93,9 +115,18 @@ tresult PLUGIN_API PlugController::notify (IMessage* message)
 tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalised)
 {
 	Parameter* parameter = getParameterObject (tag);
-	if (!parameter || dynamic_cast<QXRangeParameter*> (parameter))
+	if (!parameter || !string || dynamic_cast<QXRangeParameter*> (parameter))
 		return EditController::getParamValueByString (tag, string, valueNormalised);
-	return QXNumberText::scan (string, valueNormalised) ? kResultOk : kResultFalse;
+	if (const int word = switchWord (string); word >= 0)
+	{
+		valueNormalised = word;
+		return kResultOk;
+	}
+	double typed = 0.;
+	if (!QXNumberText::scan (string, typed))
+		return kResultFalse;
+	valueNormalised = std::clamp (typed, 0., 1.);
+	return kResultOk;
 }
 
 tresult PLUGIN_API PlugController::setComponentState (IBStream* state)

@@ -41,9 +41,9 @@ public:
 		kSampleRateChanged = 0x51580001,
 	};
 
-	// Typed values are read by the plug-in's own number scanner on every platform: the level and
-	// band parameters' own fromString, and for the bypass a number taken as the normalised value,
-	// as the SDK's two-state parameter does.
+	// Typed values are read by the plug-in's own number scanner on every platform and in every
+	// locale: the level and band parameters' own fromString; the bypass takes the words it shows
+	// ("On", "Off", in any case) or a number as its normalised value, clamped to 0..1.
 	tresult PLUGIN_API getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalised) SMTG_OVERRIDE;
 
 #if QX_WITH_EDITOR

@@ -3,10 +3,10 @@
 #include "source/qxnumbertext.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "qxnumbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Steinberg {
 namespace Vst {
@@ -37,11 +37,9 @@ void QXRangeParameter::toString (ParamValue normalised, String128 string) const
 	ParamValue plain = toPlain (std::clamp (normalised, 0., 1.));
 	if (std::fabs (plain) < kZeroSnap)
 		plain = 0.;
-	char text[128];
-	const int length = std::snprintf (text, sizeof (text), "%.*lf", precision, plain);
-	if (length < 0)
-		text[0] = 0;
-	UString (string, str16BufferSize (String128)).fromAscii (text);
+	// With a decimal point, whatever the process's locale.
+	const std::string text = QXNumbers::fixed (plain, precision);
+	UString (string, str16BufferSize (String128)).fromAscii (text.c_str ());
 }
 
 bool QXRangeParameter::fromString (const TChar* string, ParamValue& normalised) const

@@ -1,15 +1,26 @@
 // qxhost as a user runs it: rendering a WAV file through the bundle, and the errors it reports.
+#include "tests/support/commalocale.h"
 #include "tests/support/scalarreference.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 using QXTest::ScalarReference;
 
@@ -21,9 +32,11 @@ struct ToolRun
 	std::string output; // stdout and stderr
 };
 
-ToolRun qxhost (const std::string& arguments)
+// environment: assignments put before the command (LC_ALL=...), or shell commands ending in
+// "exec" that set up its process.
+ToolRun qxhost (const std::string& arguments, const std::string& environment = "")
 {
-	const std::string command = std::string ("'") + QX_TEST_QXHOST + "' " + arguments + " 2>&1";
+	const std::string command = environment + " '" + QX_TEST_QXHOST + "' " + arguments + " 2>&1";
 	FILE* pipe = ::popen (command.c_str (), "r");
 	ToolRun run {-1, {}};
 	if (!pipe)
@@ -41,6 +54,54 @@ bool exists (const std::string& path)
 	struct stat st
 	{};
 	return ::stat (path.c_str (), &st) == 0;
+}
+
+std::string readFile (const std::string& path)
+{
+	std::ifstream in (path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf ();
+	return text.str ();
+}
+
+std::vector<std::string> filesIn (const std::string& dir)
+{
+	std::vector<std::string> names;
+	if (DIR* listing = ::opendir (dir.c_str ()))
+	{
+		while (const dirent* entry = ::readdir (listing))
+			if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
+				names.push_back (entry->d_name);
+		::closedir (listing);
+	}
+	std::sort (names.begin (), names.end ());
+	return names;
+}
+
+// Runs qxhost without a shell, its output discarded; the most memory it held at once in KiB, -1
+// when it failed.
+long peakMemoryKiB (const std::vector<std::string>& arguments)
+{
+	std::vector<std::string> words {QX_TEST_QXHOST};
+	words.insert (words.end (), arguments.begin (), arguments.end ());
+	std::vector<char*> argv;
+	for (std::string& word : words)
+		argv.push_back (word.data ());
+	argv.push_back (nullptr);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init (&actions);
+	posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	pid_t child = 0;
+	const int spawned = ::posix_spawn (&child, QX_TEST_QXHOST, &actions, nullptr, argv.data (), environ);
+	posix_spawn_file_actions_destroy (&actions);
+	if (spawned != 0)
+		return -1;
+	int status = 0;
+	struct rusage usage
+	{};
+	if (::wait4 (child, &status, 0, &usage) != child || !WIFEXITED (status) || WEXITSTATUS (status) != 0)
+		return -1;
+	return usage.ru_maxrss;
 }
 
 template <typename Sample>
@@ -176,6 +237,93 @@ TEST_F (CommandLine, ErrorsExitWithTheirCodeAndWriteNothing)
 		EXPECT_NE (run.output.find (c.message), std::string::npos) << c.arguments << "\n" << run.output;
 		EXPECT_FALSE (exists (path ("out.wav"))) << c.arguments;
 	}
+}
+
+// GTK and Qt hosts run in the user's locale, as qxhost does: in one with a decimal comma, the same
+// arguments give the same file and the same printed values.
+TEST_F (CommandLine, NumbersAreTheSameInACommaLocale)
+{
+	QXTest::CommaLocale comma;
+	ASSERT_TRUE (comma.active ()) << comma.problem ();
+	const std::string in = "'" + path ("in.wav") + "' ", out = "'" + path ("out.wav") + "'";
+	const std::string commands[] = {
+	    "tone " + in + "--seconds 0.25 --rate 44100.0",
+	    "render " + in + out + " --band 16=+1.5dB --band 3=0.25 --level -1.5dB --bundle '" QX_TEST_BUNDLE "'",
+	    "info '" QX_TEST_BUNDLE "'",
+	};
+	for (const std::string& command : commands)
+	{
+		const ToolRun plain = qxhost (command, "LC_ALL=C");
+		const std::string written = readFile (path ("out.wav"));
+		ASSERT_EQ (plain.exitCode, 0) << command << "\n" << plain.output;
+		const ToolRun german = qxhost (command, "LC_ALL=" + comma.name ());
+		EXPECT_EQ (german.exitCode, 0) << command;
+		EXPECT_EQ (german.output, plain.output) << command;
+		EXPECT_EQ (readFile (path ("out.wav")), written) << command;
+		if (command.rfind ("render", 0) != 0)
+			continue;
+		for (const char* shown : {"630Hz 1.50 dB", "31.5Hz -6.00 dB", "Level -1.50 dB"})
+			EXPECT_NE (german.output.find (shown), std::string::npos) << shown << " missing in\n" << german.output;
+	}
+}
+
+// The output is refused when it is the input under another name, and the input stays as it was.
+TEST_F (CommandLine, RenderRefusesTheInputUnderAnotherName)
+{
+	ASSERT_EQ (qxhost ("tone '" + path ("in.wav") + "' --seconds 0.1").exitCode, 0);
+	const std::string original = readFile (path ("in.wav"));
+	ASSERT_EQ (::link (path ("in.wav").c_str (), path ("hard.wav").c_str ()), 0);
+	ASSERT_EQ (::symlink ("in.wav", path ("soft.wav").c_str ()), 0);
+	for (const char* other : {"hard.wav", "soft.wav", "./in.wav"})
+	{
+		const std::string output = other[0] == '.' ? dir + "/./in.wav" : path (other);
+		const ToolRun run = qxhost ("render '" + path ("in.wav") + "' '" + output + "' --bundle '" QX_TEST_BUNDLE "'");
+		EXPECT_EQ (run.exitCode, 2) << other << "\n" << run.output;
+		EXPECT_NE (run.output.find ("overwrite the input"), std::string::npos) << run.output;
+		EXPECT_EQ (readFile (path ("in.wav")), original) << other;
+	}
+}
+
+// A write that falls short (here the process's file size limit) fails the command and leaves
+// neither the output nor a partial file behind; a complete one reports the frames it wrote.
+TEST_F (CommandLine, AShortWriteFailsAndLeavesNoFile)
+{
+	ASSERT_EQ (qxhost ("tone '" + path ("in.wav") + "' --seconds 0.5 --rate 48000").exitCode, 0);
+	const std::string render =
+	    "render '" + path ("in.wav") + "' '" + path ("out.wav") + "' --bundle '" QX_TEST_BUNDLE "'";
+	const ToolRun done = qxhost (render);
+	ASSERT_EQ (done.exitCode, 0) << done.output;
+	EXPECT_NE (done.output.find ("rendered 24000 frames"), std::string::npos) << done.output;
+	ASSERT_EQ (::unlink (path ("out.wav").c_str ()), 0);
+
+	// 64 blocks of at most 1 KiB: far less than either file.
+	const std::string limited = "ulimit -f 64; trap '' XFSZ; exec";
+	for (const std::string& command : {render, "tone '" + path ("out.wav") + "' --seconds 0.5 --rate 48000"})
+	{
+		const ToolRun run = qxhost (command, limited);
+		EXPECT_EQ (run.exitCode, 1) << command << "\n" << run.output;
+		EXPECT_NE (run.output.find ("failed after"), std::string::npos) << run.output;
+		EXPECT_EQ (filesIn (dir), std::vector<std::string> {"in.wav"}) << command;
+	}
+}
+
+// The tone is written as it is made: twice a long one's samples held at once would show here.
+TEST_F (CommandLine, ToneHoldsBoundedMemory)
+{
+	const std::string out = path ("tone.wav");
+	const long small = peakMemoryKiB ({"tone", out, "--seconds", "0.1", "--rate", "768000", "--channels", "8"});
+	// 2 s of 8 channels at 768 kHz: 49 MB of samples.
+	const long large = peakMemoryKiB ({"tone", out, "--seconds", "2", "--rate", "768000", "--channels", "8"});
+	ASSERT_GT (small, 0);
+	ASSERT_GT (large, 0);
+	EXPECT_LT (large - small, 16 * 1024) << "KiB more for the longer tone";
+	SF_INFO info {};
+	SNDFILE* file = sf_open (out.c_str (), SFM_READ, &info);
+	ASSERT_NE (file, nullptr);
+	EXPECT_EQ (info.frames, 2 * 768000);
+	EXPECT_EQ (info.channels, 8);
+	sf_close (file);
+	::unlink (out.c_str ());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "hostsupport.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "moduleinfo.h"
+#include "tests/support/commalocale.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -246,6 +248,14 @@ TEST_F (BuiltModuleInfo, TheGeneratorWritesWhatTheBundleHolds)
 	const std::string output = workFile ("moduleinfo.json");
 	ASSERT_EQ (runGenerator (QX_TEST_BUNDLE, output), 0);
 	EXPECT_EQ (readFile (output), readFile (kResources + "/moduleinfo.json"));
+}
+
+// A scanner in a host that set the user's locale, where the C library writes "1,0".
+TEST_F (BuiltModuleInfo, IsTheSameWrittenInACommaLocale)
+{
+	QXTest::CommaLocale comma;
+	ASSERT_TRUE (comma.active ()) << comma.problem ();
+	EXPECT_EQ (QXHost::moduleInfoJson (*module, "QX_Morvane", kResources), readFile (kResources + "/moduleinfo.json"));
 }
 
 TEST (ModuleInfoGenerator, ANonModuleFailsAndLeavesNoFile)

@@ -1,4 +1,5 @@
 // The editor's UI description: what it must hold, and how it renders offscreen.
+#include "tests/support/commalocale.h"
 #include "toolkit_test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace VSTGUI;
 using namespace QXTest;
@@ -272,6 +274,83 @@ TEST_F (PlugUIDescription, GridLinesMeetTheHandleCentres)
 		CRect h = slider->calculateHandleRect (static_cast<float> ((db + 12.) / 24.));
 		EXPECT_NEAR (grid->valueToY (db), h.getCenter ().y, 1.) << db << " dB";
 	}
+}
+
+// The editor as built from the description: every view's class and attributes as the factory
+// reads them back, and the size of every font drawn with; no text of the C library's numbers.
+std::vector<std::string> describeViews (CFrame* frame, const UIDescription& description)
+{
+	std::vector<CView*> views;
+	frame->getChildViewsOfType<CView> (views);
+	std::vector<std::string> lines;
+	for (CView* view : views)
+	{
+		std::string className;
+		EXPECT_TRUE (UIViewFactory::getAttributeValue (view, "class", description, className));
+		std::string line = className;
+		for (const std::string& name : UIViewFactory::getAttributeNames (className))
+			if (std::string value; UIViewFactory::getAttributeValue (view, name, description, value))
+				line += " " + name + "=" + value;
+		CFontRef font = nullptr;
+		if (auto display = dynamic_cast<CParamDisplay*> (view))
+			font = display->getFont ();
+		else if (auto scale = dynamic_cast<CScaleView*> (view))
+			font = scale->getFont ();
+		else if (auto response = dynamic_cast<CResponseView*> (view))
+			font = response->getFont ();
+		if (font)
+			line += " font-size/1000=" + std::to_string (std::llround (font->getSize () * 1000.));
+		lines.push_back (line);
+	}
+	return lines;
+}
+
+struct BuiltEditor
+{
+	BuiltEditor ()
+	{
+		EXPECT_TRUE (description.parse ()) << description.getError ();
+		if (CView* root = description.createView ("view", &editor))
+		{
+			frame = new CFrame (CRect (0, 0, root->getWidth (), root->getHeight ()));
+			frame->addView (root);
+		}
+	}
+	~BuiltEditor ()
+	{
+		if (frame)
+			frame->forget ();
+	}
+	UIDescription description {uidescPath ()};
+	EditorStub editor;
+	CFrame* frame {nullptr};
+};
+
+// GTK and Qt hosts run in the user's locale, in which the C library reads "8.5" as 8 and writes
+// "8,5": the description reads the same values there, and the editor draws the same picture.
+TEST (PlugUIDescriptionInACommaLocale, BuildsAndDrawsTheSameEditorWithoutWarnings)
+{
+	BuiltEditor plain;
+	ASSERT_NE (plain.frame, nullptr);
+	ASSERT_TRUE (plain.description.getWarnings ().empty ());
+	const std::vector<std::string> expected = describeViews (plain.frame, plain.description);
+	const ImagePtr expectedImage = plain.frame->renderToImage ();
+	ASSERT_TRUE (expectedImage);
+
+	QXTest::CommaLocale comma;
+	ASSERT_TRUE (comma.active ()) << comma.problem ();
+	BuiltEditor commaLocale;
+	ASSERT_NE (commaLocale.frame, nullptr);
+	for (const auto& w : commaLocale.description.getWarnings ())
+		ADD_FAILURE () << "line " << w.line << ": " << w.message;
+	EXPECT_EQ (describeViews (commaLocale.frame, commaLocale.description), expected);
+	const ImagePtr image = commaLocale.frame->renderToImage ();
+	ASSERT_TRUE (image);
+	ASSERT_EQ (image->getWidth (), expectedImage->getWidth ());
+	ASSERT_EQ (image->getHeight (), expectedImage->getHeight ());
+	EXPECT_EQ (countDifferentPixels (image, expectedImage,
+	                                 CRect (0, 0, expectedImage->getWidth (), expectedImage->getHeight ())),
+	           0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "source/plugstate.h"
 #include "source/qxnumbertext.h"
 #include "source/qxrangeparameter.h"
+#include "tests/support/commalocale.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -140,7 +144,7 @@ TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
 	} cases[] = {
 	    {"-6", true, -6.},    {"  +3.5 dB", true, 3.5}, {"\t.25", true, 0.25}, {"7.", true, 7.},
 	    {"-1e1", true, -10.}, {"2E-1x", true, 0.2},     {"4e", true, 4.},      {"4e+", true, 4.},
-	    {"1,5", true, 1.},    {"0012", true, 12.},      {"loud", false, 0.},   {"", false, 0.},
+	    {"1,5", true, 1.5},   {"0012", true, 12.},      {"loud", false, 0.},   {"", false, 0.},
 	    {"-", false, 0.},     {".", false, 0.},         {"+-1", false, 0.},    {"e5", false, 0.},
 	    {"inf", false, 0.},   {"nan", false, 0.},       {"1e999", false, 0.},
 	};
@@ -155,14 +159,17 @@ TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
 	double untouched = 99.;
 	EXPECT_FALSE (QXNumberText::scan (nullptr, untouched));
 
-	// The bypass takes a typed number as its normalised value, like the SDK's two-state parameter.
+	// The bypass takes the words it shows, or a typed number as its normalised value within 0..1.
 	auto controller = makeController ();
 	struct
 	{
 		const char* text;
 		tresult result;
 		ParamValue normalised;
-	} bypassCases[] = {{"1", kResultOk, 1.}, {"0", kResultOk, 0.}, {"On", kResultFalse, -1.}};
+	} bypassCases[] = {{"1", kResultOk, 1.},        {"0", kResultOk, 0.},      {"On", kResultOk, 1.},
+	                   {"Off", kResultOk, 0.},      {" off\t", kResultOk, 0.}, {"ON", kResultOk, 1.},
+	                   {"5", kResultOk, 1.},        {"-2", kResultOk, 0.},     {"0,25", kResultOk, 0.25},
+	                   {"Only", kResultFalse, -1.}, {"", kResultFalse, -1.},   {"O n", kResultFalse, -1.}};
 	for (const auto& c : bypassCases)
 	{
 		String128 text {};
@@ -170,6 +177,56 @@ TEST (Catalogue, TypedTextIsANumberFromItsStartOrNothing)
 		ParamValue value = -1.;
 		EXPECT_EQ (controller->getParamValueByString (Catalogue::kBypassId, text, value), c.result) << c.text;
 		EXPECT_EQ (value, c.normalised) << c.text;
+	}
+}
+
+// The texts are those that the C library's "%.2f" writes in the "C" locale, as they have always been.
+TEST (Catalogue, TextsAreThoseOfTheCLibraryInTheCLocale)
+{
+	auto controller = makeController ();
+	ASSERT_STREQ (std::setlocale (LC_NUMERIC, nullptr), "C");
+	for (ParamID id : {Catalogue::kLevelId, ParamID (1)})
+		for (int step = 0; step <= 200000; ++step)
+		{
+			const ParamValue value = step / 200000.;
+			double plain = controller->normalizedParamToPlain (id, value);
+			if (std::fabs (plain) < QXRangeParameter::kZeroSnap)
+				plain = 0.;
+			char expected[32];
+			std::snprintf (expected, sizeof expected, "%.2f", plain);
+			ASSERT_EQ (display (*controller, id, value), expected) << id << " at " << value;
+		}
+}
+
+// GTK and Qt hosts run in the user's locale, in which the C library writes and reads "-1,50": the
+// texts are the same there, and a typed comma reads as the decimal mark.
+TEST (Catalogue, TextsAreTheSameInACommaLocale)
+{
+	auto controller = makeController ();
+	QXTest::CommaLocale comma;
+	ASSERT_TRUE (comma.active ()) << comma.problem ();
+	const ParamValue level = controller->plainParamToNormalized (Catalogue::kLevelId, -1.5);
+	EXPECT_EQ (display (*controller, Catalogue::kLevelId, level), "-1.50");
+	EXPECT_EQ (display (*controller, 16, controller->plainParamToNormalized (16, 0.75)), "0.75");
+	EXPECT_EQ (display (*controller, Catalogue::kBypassId, 1.), "On");
+	struct
+	{
+		ParamID id;
+		const char* text;
+		double plain;
+	} typed[] = {{Catalogue::kLevelId, "-1.50", -1.5},
+	             {Catalogue::kLevelId, "-1,50", -1.5},
+	             {16, "0,75", 0.75},
+	             {16, "0.75", 0.75},
+	             {16, "0,75 dB", 0.75},
+	             {Catalogue::kBypassId, "0,5", 0.5}};
+	for (const auto& t : typed)
+	{
+		String128 text {};
+		UString (text, 128).fromAscii (t.text);
+		ParamValue value = -1.;
+		ASSERT_EQ (controller->getParamValueByString (t.id, text, value), kResultOk) << t.text;
+		EXPECT_DOUBLE_EQ (controller->normalizedParamToPlain (t.id, value), t.plain) << t.text;
 	}
 }
 

@@ -1,10 +1,10 @@
 #include "cresponseview.h"
 
 #include "cdrawcontext.h"
+#include "qxnumbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace VSTGUI {
 
@@ -17,12 +17,7 @@ constexpr CCoord kMargin = 6.;
 
 std::string frequencyLabel (double hz)
 {
-	char text[16];
-	if (hz >= 1000.)
-		std::snprintf (text, sizeof (text), "%gk", hz / 1000.);
-	else
-		std::snprintf (text, sizeof (text), "%g", hz);
-	return text;
+	return hz >= 1000. ? QXNumbers::general (hz / 1000.) + "k" : QXNumbers::general (hz);
 }
 
 } // namespace
@@ -131,8 +126,7 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 		context->drawLine ({plot.left, y}, {plot.right, y});
 		if (std::abs (db) >= dbRange)
 			continue; // the edges of the plot carry no label, which would crowd the corners
-		char text[16];
-		std::snprintf (text, sizeof (text), db > 0. ? "+%g" : "%g", db);
+		const std::string text = (db > 0. ? "+" : "") + QXNumbers::general (db);
 		context->drawString (text, CRect (size.left, y - 8., plot.left - 4., y + 8.), kRightText);
 	}
 }

@@ -1,9 +1,9 @@
 #include "cscaleview.h"
 
 #include "cdrawcontext.h"
+#include "qxnumbers.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace VSTGUI {
 
@@ -48,11 +48,7 @@ void CScaleView::draw (CDrawContext* context)
 		context->setFrameColor (v == 0. ? zeroLineColor : lineColor);
 		context->drawLine ({lineLeft, y}, {lineRight, y});
 
-		char text[32];
-		if (v > 0.)
-			std::snprintf (text, sizeof (text), "+%g%s", v, labelSuffix.c_str ());
-		else
-			std::snprintf (text, sizeof (text), "%g%s", v, labelSuffix.c_str ());
+		const std::string text = (v > 0. ? "+" : "") + QXNumbers::general (v) + labelSuffix;
 		CRect labelRect (0., y - 8., 0., y + 8.);
 		if (labelSide & kLabelLeft)
 		{

@@ -1,39 +1,12 @@
 #include "uiattributes.h"
 
-#include <cerrno>
+#include "qxnumbers.h"
+
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
-#include <cstdlib>
 
 namespace VSTGUI {
 namespace {
-
-std::string trim (const std::string& s)
-{
-	size_t b = s.find_first_not_of (" \t\r\n");
-	if (b == std::string::npos)
-		return {};
-	size_t e = s.find_last_not_of (" \t\r\n");
-	return s.substr (b, e - b + 1);
-}
-
-// The whole text (blanks around it allowed) through a strtod-like conversion; false when it is
-// empty, has anything left over or is out of the type's range.
-template <class T, class Convert>
-bool convertWhole (const std::string& text, T& value, Convert convert)
-{
-	const std::string t = trim (text);
-	if (t.empty ())
-		return false;
-	char* end = nullptr;
-	errno = 0;
-	T v = convert (t.c_str (), &end);
-	if (end != t.c_str () + t.size () || errno == ERANGE)
-		return false;
-	value = v;
-	return true;
-}
 
 template <class T, class Read>
 bool readAttribute (const UIAttributes& attributes, const std::string& name, T& value, Read read)
@@ -84,8 +57,9 @@ bool UIAttributes::stringToBoolean (const std::string& text, bool& value)
 
 bool UIAttributes::stringToDouble (const std::string& text, double& value)
 {
+	// A decimal point whatever the process's locale; blanks around the number are allowed.
 	double v;
-	if (!convertWhole (text, v, [] (const char* s, char** end) { return std::strtod (s, end); }) || !std::isfinite (v))
+	if (!QXNumbers::readWhole (text, v) || !std::isfinite (v))
 		return false;
 	value = v;
 	return true;
@@ -93,9 +67,8 @@ bool UIAttributes::stringToDouble (const std::string& text, double& value)
 
 bool UIAttributes::stringToInteger (const std::string& text, int32_t& value)
 {
-	long v;
-	if (!convertWhole (text, v, [] (const char* s, char** end) { return std::strtol (s, end, 10); }) || v < INT32_MIN ||
-	    v > INT32_MAX)
+	long long v;
+	if (!QXNumbers::readWhole (text, v) || v < INT32_MIN || v > INT32_MAX)
 		return false;
 	value = static_cast<int32_t> (v);
 	return true;
@@ -141,9 +114,7 @@ std::string UIAttributes::booleanToString (bool value)
 
 std::string UIAttributes::doubleToString (double value)
 {
-	char buffer[64];
-	std::snprintf (buffer, sizeof (buffer), "%g", value);
-	return buffer;
+	return QXNumbers::general (value);
 }
 
 std::string UIAttributes::pointToString (const CPoint& value)

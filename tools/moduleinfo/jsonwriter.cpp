@@ -1,5 +1,7 @@
 #include "jsonwriter.h"
 
+#include "qxnumbers.h"
+
 #include <cstdio>
 
 namespace QXHost {
@@ -128,9 +130,7 @@ void JsonWriter::integer (const char* key, long long value)
 void JsonWriter::number (const char* key, double value)
 {
 	item (key);
-	char text[32];
-	std::snprintf (text, sizeof text, "%.15g", value);
-	const std::string digits = text;
+	const std::string digits = QXNumbers::general (value, 15);
 	out += digits.find_first_of (".eE") == std::string::npos ? digits + ".0" : digits;
 }
 

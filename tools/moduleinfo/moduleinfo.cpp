@@ -1,6 +1,7 @@
 #include "moduleinfo.h"
 
 #include "jsonwriter.h"
+#include "qxnumbers.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -79,9 +80,9 @@ double snapshotScale (const std::string& rest)
 	    rest.compare (rest.size () - suffix.size (), suffix.size (), suffix) != 0)
 		return 0.;
 	const std::string number = rest.substr (scaled.size (), rest.size () - scaled.size () - suffix.size ());
-	char* end = nullptr;
-	const double scale = std::strtod (number.c_str (), &end);
-	return *end == '\0' && std::isfinite (scale) && scale > 0. ? scale : 0.;
+	double scale = 0.;
+	size_t used = 0;
+	return QXNumbers::readLeading (number, scale, used) && used == number.size () && scale > 0. ? scale : 0.;
 }
 
 void writeFactoryInfo (JsonWriter& json, const PFactoryInfo& info)

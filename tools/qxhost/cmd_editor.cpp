@@ -12,12 +12,13 @@
 #include "graphicscaches.h"
 #include "plugininstance.h"
 #include "pollloop.h"
+#include "qxnumbers.h"
 #include "settings.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace QXHost {
@@ -58,7 +59,7 @@ private:
 		{
 			std::printf ("edit %s %u", what, id);
 			if (value >= 0.)
-				std::printf (" %.6f", value);
+				std::printf (" %s", QXNumbers::fixed (value, 6).c_str ());
 			std::printf ("\n");
 		}
 		return kResultOk;
@@ -66,11 +67,9 @@ private:
 	bool print;
 };
 
-bool parseInteger (const std::string& text, long& value)
+bool parseInteger (const std::string& text, long long& value)
 {
-	char* end = nullptr;
-	value = std::strtol (text.c_str (), &end, 10);
-	return !text.empty () && *end == 0;
+	return QXNumbers::readWhole (text, value);
 }
 
 bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::string& error)
@@ -87,9 +86,9 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 	}
 	if (auto scale = args.value ("scale"))
 	{
-		char* end = nullptr;
-		options.window.scale = std::strtod (scale->c_str (), &end);
-		if (scale->empty () || *end || !(options.window.scale >= 0.25 && options.window.scale <= 4.))
+		size_t used = 0;
+		if (!QXNumbers::readLeading (*scale, options.window.scale, used) || used != scale->size () ||
+		    !(options.window.scale >= 0.25 && options.window.scale <= 4.))
 		{
 			error = "--scale must be a number from 0.25 to 4, not '" + *scale + "'";
 			return false;
@@ -98,9 +97,9 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 	for (const std::string& click : args.all ("click"))
 	{
 		const auto comma = click.find (',');
-		long x = 0, y = 0;
+		long long x = 0, y = 0;
 		if (comma == std::string::npos || !parseInteger (click.substr (0, comma), x) ||
-		    !parseInteger (click.substr (comma + 1), y) || x < 0 || y < 0)
+		    !parseInteger (click.substr (comma + 1), y) || x < 0 || y < 0 || x > INT_MAX || y > INT_MAX)
 		{
 			error = "--click takes a point X,Y in the window, not '" + click + "'";
 			return false;
@@ -109,8 +108,8 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 	}
 	for (const std::string& id : args.all ("print-param"))
 	{
-		long value = 0;
-		if (!parseInteger (id, value) || value < 0)
+		long long value = 0;
+		if (!parseInteger (id, value) || value < 0 || value > 0xFFFFFFFFLL)
 		{
 			error = "--print-param takes a parameter ID, not '" + id + "'";
 			return false;
@@ -158,7 +157,8 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 	for (ParamID id : options.printed)
 	{
 		const ParamValue value = plugin.controller ()->getParamNormalized (id);
-		std::printf ("param %u %.6f %s\n", id, value, plugin.displayText (id, value).c_str ());
+		std::printf ("param %u %s %s\n", id, QXNumbers::fixed (value, 6).c_str (),
+		             plugin.displayText (id, value).c_str ());
 	}
 	return true;
 }

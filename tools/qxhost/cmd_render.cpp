@@ -4,14 +4,14 @@
 #include "bundlelocation.h"
 #include "commands.h"
 #include "plugininstance.h"
+#include "qxnumbers.h"
 #include "settings.h"
 #include "soundfile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace QXHost {
@@ -54,9 +54,8 @@ bool parseOptions (const Arguments& args, RenderOptions& options, std::string& e
 
 	if (auto block = args.value ("block"))
 	{
-		char* end = nullptr;
-		const long value = std::strtol (block->c_str (), &end, 10);
-		if (block->empty () || *end || value < 1 || value > 65536)
+		long long value = 0;
+		if (!QXNumbers::readWhole (*block, value) || value < 1 || value > 65536)
 		{
 			error = "--block must be a number of samples from 1 to 65536, not '" + *block + "'";
 			return false;
@@ -80,10 +79,15 @@ bool parseOptions (const Arguments& args, RenderOptions& options, std::string& e
 	return true;
 }
 
-bool samePath (const std::string& a, const std::string& b)
+// The same file under any name: another path, a symbolic or a hard link.
+bool sameFile (const std::string& a, const std::string& b)
 {
-	char ra[PATH_MAX], rb[PATH_MAX];
-	return ::realpath (a.c_str (), ra) && ::realpath (b.c_str (), rb) && std::string (ra) == rb;
+	struct stat sa
+	{};
+	struct stat sb
+	{};
+	return ::stat (a.c_str (), &sa) == 0 && ::stat (b.c_str (), &sb) == 0 && sa.st_dev == sb.st_dev &&
+	       sa.st_ino == sb.st_ino;
 }
 
 // Applies the settings before the first sample: a call without samples carries them, then a
@@ -128,8 +132,9 @@ private:
 	int last {-1};
 };
 
+// The frames written; fewer than read when a write fell short.
 template <typename Sample>
-bool renderFrames (PluginInstance& plugin, SoundFile& in, SoundFile& out, int32 block)
+long long renderFrames (PluginInstance& plugin, SoundFile& in, SoundFile& out, int32 block, bool& complete)
 {
 	std::vector<Sample> interleaved (static_cast<size_t> (block) * 2);
 	std::vector<Sample> planar (static_cast<size_t> (block) * 4);
@@ -153,11 +158,17 @@ bool renderFrames (PluginInstance& plugin, SoundFile& in, SoundFile& out, int32 
 			interleaved[2 * n] = outputs[0][n];
 			interleaved[2 * n + 1] = outputs[1][n];
 		}
-		if (out.write (interleaved.data (), got) != got)
-			return false;
-		progress.update (done += got);
+		const long long written = out.write (interleaved.data (), got);
+		done += written > 0 ? written : 0;
+		if (written != got)
+		{
+			complete = false;
+			return done;
+		}
+		progress.update (done);
 	}
-	return true;
+	complete = true;
+	return done;
 }
 
 int runRender (const std::vector<std::string>& argv)
@@ -170,7 +181,7 @@ int runRender (const std::vector<std::string>& argv)
 		std::cerr << "qxhost render: " << error << "\nusage: qxhost render " << renderCommand.usage << "\n";
 		return kExitUsage;
 	}
-	if (samePath (options.input, options.output))
+	if (sameFile (options.input, options.output))
 	{
 		std::cerr << "qxhost render: the output would overwrite the input\n";
 		return kExitUsage;
@@ -219,12 +230,20 @@ int runRender (const std::vector<std::string>& argv)
 
 	plugin->start ();
 	applySettings (*plugin, settings);
-	const bool written = options.sampleSize == kSample64 ? renderFrames<double> (*plugin, *in, *out, options.block)
-	                                                     : renderFrames<float> (*plugin, *in, *out, options.block);
+	bool complete = false;
+	const long long frames = options.sampleSize == kSample64
+	                             ? renderFrames<double> (*plugin, *in, *out, options.block, complete)
+	                             : renderFrames<float> (*plugin, *in, *out, options.block, complete);
 	plugin->stop ();
-	if (!written)
+	if (!complete)
 	{
-		std::cerr << "qxhost render: writing '" << options.output << "' failed: " << out->lastError () << "\n";
+		std::cerr << "qxhost render: writing '" << options.output << "' failed after " << frames
+		          << " frames: " << out->lastError () << "\n";
+		return kExitFailure; // the partial file goes with out
+	}
+	if (!out->finish (error))
+	{
+		std::cerr << "qxhost render: " << error << "\n";
 		return kExitFailure;
 	}
 
@@ -233,7 +252,7 @@ int runRender (const std::vector<std::string>& argv)
 			if (p.id == setting.id)
 				std::cout << "  " << p.title << " " << plugin->displayText (p.id, setting.normalised)
 				          << (p.units.empty () ? "" : " ") << p.units << "\n";
-	std::cout << "rendered " << in->frames () << " frames at " << in->sampleRate () << " Hz ("
+	std::cout << "rendered " << frames << " frames at " << in->sampleRate () << " Hz ("
 	          << (options.sampleSize == kSample64 ? 64 : 32) << "-bit, blocks of " << options.block << ") into "
 	          << options.output << "\n";
 	return kExitOk;

@@ -2,10 +2,11 @@
 // hand: a logarithmic sine sweep from 20 Hz to 20 kHz, or white noise.
 #include "arguments.h"
 #include "commands.h"
+#include "qxnumbers.h"
 #include "soundfile.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <vector>
@@ -22,9 +23,8 @@ bool readPositive (const Arguments& args, const char* name, double fallback, dou
 		value = fallback;
 		return true;
 	}
-	char* end = nullptr;
-	value = std::strtod (text->c_str (), &end);
-	return !text->empty () && !*end && value > 0 && std::isfinite (value);
+	size_t used = 0;
+	return QXNumbers::readLeading (*text, value, used) && used == text->size () && value > 0;
 }
 
 int runTone (const std::vector<std::string>& argv)
@@ -50,28 +50,41 @@ int runTone (const std::vector<std::string>& argv)
 		return kExitFile;
 	}
 
+	// Written as it is generated, a block at a time: an hour at the highest rate is gigabytes.
 	const auto frames = static_cast<long long> (seconds * rate);
 	const double amplitude = 0.25; // -12 dBFS, headroom for boosts
 	const double low = 20., high = 20000., ratio = std::log (high / low);
 	std::mt19937 random (1);
 	std::uniform_real_distribution<float> noise (-1.f, 1.f);
-	std::vector<float> samples (static_cast<size_t> (frames * channels));
-	for (long long n = 0; n < frames; ++n)
+	constexpr long long kBlockFrames = 4096;
+	std::vector<float> samples (static_cast<size_t> (kBlockFrames * channels));
+	for (long long start = 0; start < frames; start += kBlockFrames)
 	{
-		const double t = n / rate;
-		const double phase = 2. * M_PI * low * seconds / ratio * (std::exp (t / seconds * ratio) - 1.);
-		const auto sweep = static_cast<float> (amplitude * std::sin (phase));
-		for (int c = 0; c < channels; ++c)
-			samples[static_cast<size_t> (n * channels + c)] =
-			    kind == "sweep" ? sweep : static_cast<float> (amplitude) * noise (random);
+		const long long count = std::min (kBlockFrames, frames - start);
+		for (long long i = 0; i < count; ++i)
+		{
+			const double t = static_cast<double> (start + i) / rate;
+			const double phase = 2. * M_PI * low * seconds / ratio * (std::exp (t / seconds * ratio) - 1.);
+			const auto sweep = static_cast<float> (amplitude * std::sin (phase));
+			for (int c = 0; c < channels; ++c)
+				samples[static_cast<size_t> (i * channels + c)] =
+				    kind == "sweep" ? sweep : static_cast<float> (amplitude) * noise (random);
+		}
+		const long long written = out->write (samples.data (), count);
+		if (written != count)
+		{
+			std::cerr << "qxhost tone: writing '" << args.positional ().front () << "' failed after "
+			          << start + std::max (written, 0LL) << " frames: " << out->lastError () << "\n";
+			return kExitFailure; // the partial file goes with out
+		}
 	}
-	if (out->write (samples.data (), frames) != frames)
+	if (!out->finish (error))
 	{
-		std::cerr << "qxhost tone: writing failed: " << out->lastError () << "\n";
+		std::cerr << "qxhost tone: " << error << "\n";
 		return kExitFailure;
 	}
-	std::cout << "wrote " << seconds << " s of " << kind << " at " << rate << " Hz into " << args.positional ().front ()
-	          << "\n";
+	std::cout << "wrote " << QXNumbers::general (seconds) << " s of " << kind << " at " << QXNumbers::general (rate)
+	          << " Hz into " << args.positional ().front () << "\n";
 	return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 // qxhost: a command-line VST 3 host for the qx Morvane bundle (or any stereo VST 3 effect).
 #include "commands.h"
 
+#include <clocale>
 #include <cstring>
 #include <iostream>
 
@@ -30,6 +31,9 @@ void printUsage (std::ostream& out)
 
 int main (int argc, char** argv)
 {
+	// The user's locale, as GTK and Qt hosts take it at start-up: the plug-in meets it here as it
+	// does there. qxhost's own numbers do not depend on it.
+	std::setlocale (LC_ALL, "");
 	if (argc < 2 || !std::strcmp (argv[1], "--help") || !std::strcmp (argv[1], "help"))
 	{
 		printUsage (argc < 2 ? std::cerr : std::cout);

@@ -1,10 +1,9 @@
 #include "settings.h"
 
+#include "qxnumbers.h"
+
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 namespace QXHost {
 
@@ -18,20 +17,18 @@ std::string trimmed (const std::string& text)
 	return text.substr (first, text.find_last_not_of (" \t") - first + 1);
 }
 
+// A number with a decimal point, in any locale.
 bool parseNumber (const std::string& text, double& number)
 {
-	if (text.empty ())
-		return false;
-	char* end = nullptr;
-	errno = 0;
-	number = std::strtod (text.c_str (), &end);
-	return errno == 0 && end == text.c_str () + text.size () && std::isfinite (number);
+	size_t used = 0;
+	return QXNumbers::readLeading (text, number, used) && used == text.size ();
 }
 
 bool endsWithDb (const std::string& text)
 {
-	return text.size () >= 2 && std::tolower (static_cast<unsigned char> (text[text.size () - 2])) == 'd' &&
-	       std::tolower (static_cast<unsigned char> (text.back ())) == 'b';
+	// Not tolower, which follows the locale.
+	return text.size () >= 2 && (text[text.size () - 2] == 'd' || text[text.size () - 2] == 'D') &&
+	       (text.back () == 'b' || text.back () == 'B');
 }
 
 bool toNormalized (const std::string& what, const std::string& given, ParamID id, const PluginInstance& plugin,

@@ -1,5 +1,14 @@
 #include "soundfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 namespace QXHost {
 
 std::unique_ptr<SoundFile> SoundFile::openRead (const std::string& path, std::string& error)
@@ -26,11 +35,28 @@ std::unique_ptr<SoundFile> SoundFile::openWrite (const std::string& path, int sa
 		error = "libsndfile cannot write this WAV format";
 		return nullptr;
 	}
-	sound->file = sf_open (path.c_str (), SFM_WRITE, &sound->info);
+	// A new file beside the output, with the permissions libsndfile gives a file it creates.
+	std::vector<char> name (path.begin (), path.end ());
+	const std::string suffix = ".partial-XXXXXX";
+	name.insert (name.end (), suffix.begin (), suffix.end ());
+	name.push_back ('\0');
+	const int descriptor = ::mkstemp (name.data ());
+	if (descriptor < 0)
+	{
+		error = "cannot write '" + path + "': " + std::strerror (errno);
+		return nullptr;
+	}
+	const mode_t mask = ::umask (0);
+	::umask (mask);
+	::fchmod (descriptor, 0644 & ~mask);
+	sound->temporaryPath = name.data ();
+	sound->path = path;
+	sound->descriptor = descriptor;
+	sound->file = sf_open_fd (descriptor, SFM_WRITE, &sound->info, SF_FALSE);
 	if (!sound->file)
 	{
 		error = "cannot write '" + path + "': " + sf_strerror (nullptr);
-		return nullptr;
+		return nullptr; // the destructor removes the new file
 	}
 	// Integer formats clip instead of wrapping around when a boost goes past full scale.
 	sf_command (sound->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -41,6 +67,32 @@ SoundFile::~SoundFile ()
 {
 	if (file)
 		sf_close (file);
+	if (descriptor >= 0)
+		::close (descriptor);
+	if (!temporaryPath.empty ())
+		std::remove (temporaryPath.c_str ());
+}
+
+bool SoundFile::finish (std::string& error)
+{
+	// libsndfile writes the header's sizes when it closes; close() reports a write that the
+	// system delayed.
+	const int closed = sf_close (file);
+	file = nullptr;
+	const int closedDescriptor = ::close (descriptor);
+	descriptor = -1;
+	if (closed != 0 || closedDescriptor != 0)
+	{
+		error = "writing '" + path + "' failed: " + (closed != 0 ? sf_error_number (closed) : std::strerror (errno));
+		return false;
+	}
+	if (std::rename (temporaryPath.c_str (), path.c_str ()) != 0)
+	{
+		error = "cannot write '" + path + "': " + std::strerror (errno);
+		return false;
+	}
+	temporaryPath.clear ();
+	return true;
 }
 
 long long SoundFile::read (float* interleaved, long long frameCount)

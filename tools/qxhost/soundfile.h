@@ -13,9 +13,14 @@ class SoundFile
 public:
 	// nullptr with the reason in error when the file cannot be opened or is no sound file.
 	static std::unique_ptr<SoundFile> openRead (const std::string& path, std::string& error);
-	// subtype is a libsndfile SF_FORMAT_* subtype (SF_FORMAT_FLOAT, SF_FORMAT_PCM_16, ...).
+	// subtype is a libsndfile SF_FORMAT_* subtype (SF_FORMAT_FLOAT, SF_FORMAT_PCM_16, ...). The
+	// samples go into a new file beside path, which finish() puts in its place; until then path
+	// is untouched, and a file that is never finished is removed.
 	static std::unique_ptr<SoundFile> openWrite (const std::string& path, int sampleRate, int channels, int subtype,
 	                                             std::string& error);
+	// Completes a written file: closes it and moves it to its path. False with the reason when
+	// either fails (nothing is left at the path then).
+	bool finish (std::string& error);
 	~SoundFile ();
 
 	SoundFile (const SoundFile&) = delete;
@@ -37,6 +42,8 @@ private:
 	SoundFile () = default;
 	SNDFILE* file {nullptr};
 	SF_INFO info {};
+	std::string path, temporaryPath; // of a file being written
+	int descriptor {-1};             // the temporary file's
 };
 
 } // namespace QXHost

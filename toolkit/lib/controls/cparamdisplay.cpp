@@ -1,7 +1,8 @@
 #include "cparamdisplay.h"
 
+#include "qxnumbers.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace VSTGUI {
 
@@ -26,9 +27,7 @@ std::string CParamDisplay::getDisplayString () const
 	std::string text;
 	if (valueToString && valueToString (getValue (), text, const_cast<CParamDisplay*> (this)))
 		return text;
-	char buffer[64];
-	std::snprintf (buffer, sizeof (buffer), "%.*f", static_cast<int> (precision), static_cast<double> (getValue ()));
-	return buffer;
+	return QXNumbers::fixed (getValue (), precision);
 }
 
 void CParamDisplay::drawBack (CDrawContext* context)
