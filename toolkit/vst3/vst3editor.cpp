@@ -204,9 +204,11 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		return kResultFalse;
 	}
 	frame->setPlatformWindow (window.get ());
+	EditorView::attached (parent, type);
+	// The window's own DPI, where it differs from the display's that the size was first given for,
+	// resizes the editor and the host's window (unless the host has set a scale).
 	window->setPlatformScaleListener ([this] (double scale) { followPlatformScale (scale); });
 	followPlatformScale (window->platformScale ());
-	EditorView::attached (parent, type);
 	if (delegate)
 		delegate->didOpen (this);
 	return kResultOk;
