@@ -17,6 +17,7 @@
 // The Windows types of the paint function below, declared as <windows.h> declares them (STRICT),
 // so that this header does not pull in <windows.h> and its macros.
 struct HDC__;
+struct HWND__;
 struct tagRECT;
 #endif
 
@@ -102,6 +103,14 @@ public:
 	virtual uint32_t nativeHandle () const = 0;
 	// Paint everything that is invalid now, without waiting for the loop (used by screenshots).
 	virtual void flushPaint () = 0;
+
+	// The content scale that the window system asks of this window: on Windows its DPI over 96
+	// (1 where the system scales the host's pixels itself). 0 where the platform leaves it to the
+	// host (X11). The window does not apply it: its owner decides (a host's own scale wins).
+	virtual double platformScale () const { return 0.; }
+	// Called with the new platform scale when it changes while the window is open (on Windows: the
+	// host's window moved to a display of another DPI).
+	virtual void setPlatformScaleListener (std::function<void (double scale)> listener) {}
 };
 
 // Creates an X11 window as a child of the given parent window (an X11 window ID from the host),
@@ -117,11 +126,18 @@ using Win32PaintFunction =
     std::function<bool (HDC__* dc, const tagRECT& area, double scale,
                         const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
 
+// The dots per inch of a window (the platform's platformScale is that over 96).
+using Win32DpiFunction = std::function<unsigned (HWND__* window)>;
+
 // Creates a Win32 window as a child of the given parent window (the host's HWND), painted through
 // paint. Its messages come through the thread's message loop, which the host runs: the window
-// must be used on the thread that creates it. Returns null and fills error when it cannot.
+// must be used on the thread that creates it. Returns null and fills error when it cannot. Its
+// platform scale comes from dpi when given (tests), else from Windows (GetDpiForWindow where
+// available, else the device context's LOGPIXELSX), read when it opens and again on
+// WM_DPICHANGED_AFTERPARENT.
 std::unique_ptr<IWindow> createWin32ChildWindow (void* parentWindow, int width, int height, double contentScale,
-                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error);
+                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error,
+                                                 Win32DpiFunction dpi = nullptr);
 
 // The HWND of a Win32 window's nativeHandle (handles are sign-extended 32-bit values).
 inline void* win32WindowOf (uint32_t nativeHandle)

@@ -26,6 +26,11 @@ std::unique_ptr<Platform::IWindow> createWindow (void* parent, int width, int he
                                                  Platform::IWindowClient& client, Platform::IEventLoop& loop,
                                                  std::string* error);
 
+// The content scale that an editor opened now would most likely get from the window system before
+// it has a window (on Windows: the system's DPI as the host's thread sees it, over 96); 1 where
+// the host tells it (X11).
+double displayScale ();
+
 // The file that this module's code was loaded from (the .so, the DLL), with links resolved;
 // empty when it cannot be found.
 std::string moduleFilePath ();

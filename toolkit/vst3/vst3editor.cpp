@@ -74,6 +74,9 @@ VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name,
 : EditorView (editController), templateName (name ? name : ""),
   delegate (dynamic_cast<VST3EditorDelegate*> (editController)), binding (owned (new ParameterBinding (editController)))
 {
+	const double displayScale = EditorPlatform::displayScale ();
+	if (displayScale > 0.)
+		scaleFactor = displayScale;
 	loadDescription (xmlFile ? xmlFile : "");
 }
 
@@ -202,6 +205,10 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 	frame->setPlatformWindow (window.get ());
 	EditorView::attached (parent, type);
+	// The window's own DPI, where it differs from the display's that the size was first given for,
+	// resizes the editor and the host's window (unless the host has set a scale).
+	window->setPlatformScaleListener ([this] (double scale) { followPlatformScale (scale); });
+	followPlatformScale (window->platformScale ());
 	if (delegate)
 		delegate->didOpen (this);
 	return kResultOk;
@@ -256,9 +263,22 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!(factor > 0.f))
 		return kInvalidArgument;
-	if (scaleFactor == factor)
-		return kResultTrue;
-	scaleFactor = factor;
+	hostSetScale = true;
+	applyScale (factor);
+	return kResultTrue;
+}
+
+void VST3Editor::followPlatformScale (double scale)
+{
+	if (!hostSetScale && scale > 0.)
+		applyScale (scale);
+}
+
+void VST3Editor::applyScale (double scale)
+{
+	if (scaleFactor == scale)
+		return;
+	scaleFactor = scale;
 	if (usable)
 		rect = scaledRect ();
 	if (window)
@@ -270,7 +290,6 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 			plugFrame->resizeView (this, &newSize);
 		}
 	}
-	return kResultTrue;
 }
 
 tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)

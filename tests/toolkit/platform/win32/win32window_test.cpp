@@ -309,6 +309,39 @@ TEST_F (Win32ChildWindowTest, ResizeAndRescaleSetThePixelSizeAndPaintEverything)
 	EXPECT_EQ (pixel (239, 159), kRed);
 }
 
+// The window reports its DPI as its platform scale, when it opens and when Windows says that the
+// parent's DPI changed, and leaves applying it to its owner.
+TEST_F (Win32ChildWindowTest, ReportsItsDpiAsThePlatformScaleAndFollowsItsParentsChanges)
+{
+	unsigned dpi = 144;
+	std::vector<double> reported;
+	std::string error;
+	window =
+	    createWin32ChildWindow (host->id (), 100, 50, 1., client, paintWithGdi, &error, [&] (HWND) { return dpi; });
+	ASSERT_TRUE (window) << error;
+	EXPECT_EQ (window->platformScale (), 1.5);
+	window->setPlatformScaleListener ([&] (double scale) { reported.push_back (scale); });
+
+	SendMessageW (child (), WM_DPICHANGED_AFTERPARENT, 0, 0); // the same DPI: nothing to report
+	EXPECT_TRUE (reported.empty ());
+	for (const unsigned next : {192u, 96u})
+	{
+		dpi = next;
+		SendMessageW (child (), WM_DPICHANGED_AFTERPARENT, 0, 0);
+		EXPECT_EQ (window->platformScale (), next / 96.);
+	}
+	EXPECT_EQ (reported, (std::vector<double> {2., 1.}));
+	const SIZE size = clientSize (child ());
+	EXPECT_EQ (size.cx, 100);
+	EXPECT_EQ (size.cy, 50);
+
+	// Without a DPI function it is Windows' DPI of the window (here that of the whole display).
+	openChild (100, 50);
+	HDC dc = GetDC (child ());
+	EXPECT_EQ (window->platformScale (), GetDeviceCaps (dc, LOGPIXELSX) / 96.);
+	ReleaseDC (child (), dc);
+}
+
 //------------------------------------------------------------------------------------------------
 // The pointer
 

@@ -6,8 +6,12 @@
 // the window. A capture taken away before that (another window captures, a dialog cancels the
 // mode, the window is hidden or destroyed) cancels the gesture. A press takes the keyboard focus;
 // keys the editor does not use go on to the parent window, so that the host's shortcuts work.
+//
+// The window reads its DPI when it opens and again when Windows says that its parent's DPI changed
+// (WM_DPICHANGED_AFTERPARENT), and reports it as its platform scale; its owner decides the scale.
 
 #include "../../platformwindow.h"
+#include "win32dpi.h"
 #include "win32input.h"
 #include "win32windowclass.h"
 
@@ -30,9 +34,12 @@ int toPixels (int frameSize, double scale)
 class Win32ChildWindow final : public IWindow, private MessageHandler
 {
 public:
-	Win32ChildWindow (IWindowClient& windowClient, Win32PaintFunction paintFunction)
-	: client (windowClient), paint (std::move (paintFunction))
-	{}
+	Win32ChildWindow (IWindowClient& windowClient, Win32PaintFunction paintFunction, Win32DpiFunction dpiFunction)
+	: client (windowClient), paint (std::move (paintFunction)), dpiOf (std::move (dpiFunction))
+	{
+		if (!dpiOf)
+			dpiOf = [] (HWND hwnd) { return windowDpi (hwnd); };
+	}
 	~Win32ChildWindow () override;
 
 	bool open (HWND parent, int width, int height, double contentScale, std::string* error);
@@ -42,10 +49,17 @@ public:
 	void setContentScale (double scale) override;
 	uint32_t nativeHandle () const override { return static_cast<uint32_t> (reinterpret_cast<uintptr_t> (window)); }
 	void flushPaint () override;
+	double platformScale () const override { return dpiScale; }
+	void setPlatformScaleListener (std::function<void (double)> listener) override
+	{
+		scaleListener = std::move (listener);
+	}
 
 private:
 	LRESULT handleMessage (HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 	void applyPixelSize ();
+	double readDpiScale () const;
+	void onParentDpiChanged ();
 	void onPaint ();
 	void onButtonDown (UINT message, WPARAM wParam, LPARAM lParam);
 	void onButtonUp (UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,10 +72,13 @@ private:
 
 	IWindowClient& client;
 	Win32PaintFunction paint;
+	Win32DpiFunction dpiOf;
+	std::function<void (double)> scaleListener;
 	HWND window {nullptr};
 	int frameWidth {1};
 	int frameHeight {1};
 	double scale {1.};
+	double dpiScale {1.};        // the window's DPI over 96
 	uint32_t gestureButtons {0}; // pressed in this window and not yet released or cancelled
 	bool passingKey {false};     // a key is being handed to the parent, which may send it back
 	wchar_t highSurrogate {0};   // the first half of a character beyond the 16-bit range
@@ -99,7 +116,26 @@ bool Win32ChildWindow::open (HWND parent, int width, int height, double contentS
 	scale = contentScale > 0. ? contentScale : 1.;
 	window = createWindow (*this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent, toPixels (frameWidth, scale),
 	                       toPixels (frameHeight, scale), error);
-	return window != nullptr;
+	if (!window)
+		return false;
+	dpiScale = readDpiScale ();
+	return true;
+}
+
+double Win32ChildWindow::readDpiScale () const
+{
+	const unsigned dpi = dpiOf (window);
+	return dpi > 0 ? static_cast<double> (dpi) / kDefaultDpi : 1.;
+}
+
+void Win32ChildWindow::onParentDpiChanged ()
+{
+	const double now = readDpiScale ();
+	if (now == dpiScale)
+		return;
+	dpiScale = now;
+	if (scaleListener)
+		scaleListener (now);
 }
 
 void Win32ChildWindow::invalidate (double x, double y, double width, double height)
@@ -179,6 +215,7 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 				cancelGesture (true);
 			return DefWindowProcW (hwnd, message, wParam, lParam);
 		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+		case WM_DPICHANGED_AFTERPARENT: onParentDpiChanged (); return 0;
 		case WM_KEYDOWN:
 		case WM_KEYUP:
 		case WM_SYSKEYDOWN:
@@ -354,9 +391,10 @@ LRESULT Win32ChildWindow::passToParent (UINT message, WPARAM wParam, LPARAM lPar
 } // namespace
 
 std::unique_ptr<IWindow> createWin32ChildWindow (void* parentWindow, int width, int height, double contentScale,
-                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error)
+                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error,
+                                                 Win32DpiFunction dpi)
 {
-	auto window = std::make_unique<Win32ChildWindow> (client, std::move (paint));
+	auto window = std::make_unique<Win32ChildWindow> (client, std::move (paint), std::move (dpi));
 	if (!window->open (static_cast<HWND> (parentWindow), width, height, contentScale, error))
 		return nullptr;
 	return window;
