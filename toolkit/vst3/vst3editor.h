@@ -105,10 +105,14 @@ private:
 	bool parameterAt (const CPoint& where, Steinberg::Vst::ParamID& paramID);
 	Steinberg::ViewRect scaledRect () const;
 	void closeEventLoop ();
+	// This editor no longer counts as open; when no editor is open, the platform's shared graphics
+	// objects go (EditorPlatform::releaseEditorGraphics).
+	void leaveOpenEditors ();
 
 	std::string templateName;
 	std::string error;
 	bool usable {false};
+	bool countedOpen {false};
 	std::unique_ptr<UIDescription> description;
 	CPoint templateSize;
 	double scaleFactor {1.};

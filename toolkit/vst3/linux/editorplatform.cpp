@@ -56,5 +56,8 @@ bool isAbsolutePath (const std::string& path)
 void releaseModuleResources ()
 {}
 
+void releaseEditorGraphics ()
+{}
+
 } // namespace EditorPlatform
 } // namespace VSTGUI
