@@ -45,7 +45,7 @@ std::string HostModule::libraryInBundle (const std::string& bundlePath)
 	return bundlePath + "/Contents/" QX_HOST_ARCH "/" + name + ModuleLibrary::kFileSuffix;
 }
 
-std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error)
+std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error, bool enterModule)
 {
 	struct stat st
 	{};
@@ -71,12 +71,12 @@ std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std
 		        " and GetPluginFactory)";
 		return nullptr;
 	}
-	if (!module->moduleLibrary->enter ())
+	if (enterModule && !module->moduleLibrary->enter ())
 	{
 		error = "the module entry of '" + module->library + "' failed";
 		return nullptr;
 	}
-	module->entered = true;
+	module->entered = enterModule;
 
 	module->pluginFactory = owned (getFactory ());
 	if (!module->pluginFactory)
@@ -111,6 +111,14 @@ HostModule::~HostModule ()
 	if (entered)
 		moduleLibrary->exit ();
 	moduleLibrary.reset ();
+}
+
+bool HostModule::exitModule ()
+{
+	if (!entered)
+		return false;
+	entered = false;
+	return moduleLibrary->exit ();
 }
 
 const PClassInfo2* HostModule::findClass (const char* category) const
