@@ -374,9 +374,10 @@ TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 		view = nullptr;
 		QXHost::serveUntilQuiet ();
 	};
-	// The first round makes what stays for the process: caches of fonts, Direct2D's factories, and
-	// Wine's buffers of the window's size, which it keeps for a while after an edit's repaints. The
-	// rounds measured are alike, so that what they leave behind is what each round leaks.
+	// The first round makes what stays for the process: the system's own caches, and Wine's buffers
+	// of the window's size, which it keeps for a while after an edit's repaints (the module's fonts
+	// and Direct2D objects go with each round's editor). The rounds measured are alike, so that what
+	// they leave behind is what each round leaks.
 	round (true);
 	const Resources before = Resources::count ();
 	for (int number = 1; number <= 25; ++number)
