@@ -120,11 +120,17 @@ std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width,
 
 #ifdef _WIN32
 // Paints an area of a window: the area is in the device context's pixels, and draw gets a context
-// whose user space is the frame's (pixels divided by scale), clipped to the area. False with a
-// message in error when it could not paint. The Direct2D side provides one (paintIntoDC).
+// whose user space is the frame's (pixels divided by scale), clipped to the area. The Direct2D side
+// provides one (paintIntoDC).
+enum class Win32PaintResult
+{
+	painted,
+	failed,     // nothing usable was drawn; why is in error
+	deviceLost, // the graphics device was lost and what depends on it made anew: paint everything again
+};
 using Win32PaintFunction =
-    std::function<bool (HDC__* dc, const tagRECT& area, double scale,
-                        const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
+    std::function<Win32PaintResult (HDC__* dc, const tagRECT& area, double scale,
+                                    const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
 
 // The dots per inch of a window (the platform's platformScale is that over 96).
 using Win32DpiFunction = std::function<unsigned (HWND__* window)>;
@@ -145,8 +151,8 @@ inline void* win32WindowOf (uint32_t nativeHandle)
 	return reinterpret_cast<void*> (static_cast<intptr_t> (static_cast<int32_t> (nativeHandle)));
 }
 
-// The module's window class is registered by the first window; this unregisters it, for the
-// module's exit (after every window of the module is gone; else it stays registered).
+// The module's window class is registered by the first window and unregistered when the last one
+// is destroyed; this unregisters it when no window uses it (else the last window's end does).
 void unregisterWin32WindowClass ();
 #endif
 

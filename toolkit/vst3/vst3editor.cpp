@@ -10,6 +10,7 @@
 #include "pluginterfaces/base/keycodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -68,6 +69,9 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 	return key;
 }
 
+// Editors of the module attached to a host's window now.
+std::atomic<int> openEditors {0};
+
 } // namespace
 
 VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name, UTF8StringPtr xmlFile)
@@ -86,6 +90,7 @@ VST3Editor::~VST3Editor ()
 	if (frame)
 		destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 }
 
 void VST3Editor::loadDescription (const std::string& xmlFile)
@@ -173,6 +178,15 @@ void VST3Editor::closeEventLoop ()
 	eventLoop.reset ();
 }
 
+void VST3Editor::leaveOpenEditors ()
+{
+	// Also for an editor that never opened: its description's bitmaps made the WIC factory.
+	const int stillOpen = countedOpen ? --openEditors : openEditors.load ();
+	countedOpen = false;
+	if (stillOpen == 0)
+		EditorPlatform::releaseEditorGraphics ();
+}
+
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
 {
 	return type && std::strcmp (type, EditorPlatform::windowType ()) == 0 ? kResultTrue : kResultFalse;
@@ -191,6 +205,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (!createFrame ())
 	{
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
 	std::string windowError;
@@ -201,8 +216,11 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		error = "cannot open the editor window: " + windowError;
 		destroyFrame ();
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
+	countedOpen = true;
+	++openEditors;
 	frame->setPlatformWindow (window.get ());
 	EditorView::attached (parent, type);
 	// The window's own DPI, where it differs from the display's that the size was first given for,
@@ -222,6 +240,7 @@ tresult PLUGIN_API VST3Editor::removed ()
 		delegate->willClose (this);
 	destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 	return EditorView::removed ();
 }
 

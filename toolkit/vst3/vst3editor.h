@@ -113,10 +113,14 @@ private:
 	void followPlatformScale (double scale);
 	void applyScale (double scale);
 	void closeEventLoop ();
+	// This editor no longer counts as open; when no editor is open, the platform's shared graphics
+	// objects go (EditorPlatform::releaseEditorGraphics).
+	void leaveOpenEditors ();
 
 	std::string templateName;
 	std::string error;
 	bool usable {false};
+	bool countedOpen {false};
 	std::unique_ptr<UIDescription> description;
 	CPoint templateSize;
 	double scaleFactor {1.};

@@ -64,7 +64,7 @@ std::string HostModule::libraryInBundle (const std::string& bundlePath)
 	return path + name + ModuleLibrary::kFileSuffix;
 }
 
-std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error)
+std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error, bool enterModule)
 {
 	if (!exists (bundlePath))
 	{
@@ -88,12 +88,12 @@ std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std
 		        " and GetPluginFactory)";
 		return nullptr;
 	}
-	if (!module->moduleLibrary->enter ())
+	if (enterModule && !module->moduleLibrary->enter ())
 	{
 		error = "the module entry of '" + module->library + "' failed";
 		return nullptr;
 	}
-	module->entered = true;
+	module->entered = enterModule;
 
 	module->pluginFactory = owned (getFactory ());
 	if (!module->pluginFactory)
@@ -128,6 +128,14 @@ HostModule::~HostModule ()
 	if (entered)
 		moduleLibrary->exit ();
 	moduleLibrary.reset ();
+}
+
+bool HostModule::exitModule ()
+{
+	if (!entered)
+		return false;
+	entered = false;
+	return moduleLibrary->exit ();
 }
 
 const PClassInfo2* HostModule::findClass (const char* category) const

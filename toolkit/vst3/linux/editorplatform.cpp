@@ -61,5 +61,8 @@ bool isAbsolutePath (const std::string& path)
 void releaseModuleResources ()
 {}
 
+void releaseEditorGraphics ()
+{}
+
 } // namespace EditorPlatform
 } // namespace VSTGUI

@@ -78,6 +78,12 @@ bool isAbsolutePath (const std::string& path)
 void releaseModuleResources ()
 {
 	Platform::unregisterWin32WindowClass ();
+	Platform::releaseGraphicsCaches ();
+}
+
+void releaseEditorGraphics ()
+{
+	Platform::releaseGraphicsCaches ();
 }
 
 } // namespace EditorPlatform

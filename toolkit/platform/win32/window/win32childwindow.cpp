@@ -26,6 +26,11 @@ namespace {
 
 using namespace Win32;
 
+// A device lost again right after being made anew is tried again after a while, not at once: no
+// paint loop while the device is away (a remote-desktop switch, a driver being reset).
+constexpr UINT_PTR kRepaintTimer = 1;
+constexpr UINT kRepaintRetryMs = 250;
+
 int toPixels (int frameSize, double scale)
 {
 	return std::max (1, static_cast<int> (std::lround (frameSize * scale)));
@@ -83,6 +88,9 @@ private:
 	bool passingKey {false};     // a key is being handed to the parent, which may send it back
 	wchar_t highSurrogate {0};   // the first half of a character beyond the 16-bit range
 	bool paintErrorReported {false};
+	// After a device loss: every pixel is painted again, by whichever paint comes next.
+	bool repaintAll {false};
+	int lostInARow {0};
 	// Cleared by the destructor, so that a message whose client call destroyed the window stops.
 	std::shared_ptr<bool> alive {std::make_shared<bool> (true)};
 };
@@ -90,11 +98,9 @@ private:
 Win32ChildWindow::~Win32ChildWindow ()
 {
 	*alive = false;
-	if (!window)
-		return;
 	// Messages sent while the window goes (capture and focus changes) find no handler any more.
-	detachHandler (window);
-	DestroyWindow (window);
+	// Also when the host destroyed it already: the class may be unused now.
+	destroyWindow (window);
 }
 
 bool Win32ChildWindow::open (HWND parent, int width, int height, double contentScale, std::string* error)
@@ -190,6 +196,12 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 			window = hwnd; // before CreateWindowEx returns, for the messages that creation sends
 			return DefWindowProcW (hwnd, message, wParam, lParam);
 		case WM_PAINT: onPaint (); return 0;
+		case WM_TIMER:
+			if (wParam != kRepaintTimer)
+				return DefWindowProcW (hwnd, message, wParam, lParam);
+			KillTimer (hwnd, kRepaintTimer);
+			InvalidateRect (hwnd, nullptr, FALSE);
+			return 0;
 		case WM_ERASEBKGND: return 1; // the paint covers everything
 		case WM_LBUTTONDOWN:
 		case WM_MBUTTONDOWN:
@@ -235,11 +247,14 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 void Win32ChildWindow::onPaint ()
 {
 	const HWND hwnd = window;
+	if (repaintAll)
+		InvalidateRect (hwnd, nullptr, FALSE);
 	PAINTSTRUCT paintStruct;
 	HDC dc = BeginPaint (hwnd, &paintStruct);
 	if (!dc)
 		return;
 	const RECT area = paintStruct.rcPaint;
+	bool lost = false;
 	if (area.right > area.left && area.bottom > area.top)
 	{
 		const auto stillAlive = alive;
@@ -248,7 +263,7 @@ void Win32ChildWindow::onPaint ()
 		const double width = area.right / scale - left;
 		const double height = area.bottom / scale - top;
 		std::string error;
-		const bool painted = paint (
+		const Win32PaintResult result = paint (
 		    dc, area, scale,
 		    [&] (IGraphicsContext& context) { client.platformPaint (context, left, top, width, height); }, &error);
 		if (!*stillAlive)
@@ -256,15 +271,34 @@ void Win32ChildWindow::onPaint ()
 			EndPaint (hwnd, &paintStruct);
 			return;
 		}
-		if (!painted)
+		if (result == Win32PaintResult::painted)
 		{
-			FillRect (dc, &area, static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH)));
+			// With repaintAll the whole window was invalid, so this paint covered it.
+			repaintAll = false;
+			lostInARow = 0;
+		}
+		else
+		{
+			if (result == Win32PaintResult::deviceLost)
+			{
+				lost = true;
+				repaintAll = true;
+				++lostInARow;
+			}
+			else
+				FillRect (dc, &area, static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH)));
 			if (!paintErrorReported)
 				OutputDebugStringA (("qx editor window: cannot paint: " + error + "\n").c_str ());
 			paintErrorReported = true;
 		}
 	}
 	EndPaint (hwnd, &paintStruct);
+	// What the lost device drew may be gone from all of the window, not only from this area: all of
+	// it is painted again, through a render target made anew.
+	if (lost && lostInARow == 1)
+		InvalidateRect (hwnd, nullptr, FALSE);
+	else if (lost)
+		SetTimer (hwnd, kRepaintTimer, kRepaintRetryMs, nullptr);
 }
 
 PointerEvent Win32ChildWindow::pointerAt (int x, int y, WPARAM keyFlags) const
