@@ -57,7 +57,8 @@ public:
 	// (normalised values limited to 0..1, a NaN counting as the parameter's default). Only bands
 	// whose value changed since the last call are looked at (all of them after a rate change), and
 	// a band whose gain and sample rate are those of its last design keeps its coefficients, which
-	// a new design would reproduce bit for bit; likewise the level's gain.
+	// a new design would reproduce bit for bit; likewise the level's gain. A band found inactive
+	// has the states of its two filters cleared, so that it starts from rest when it returns.
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
 	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz, double rate);
