@@ -117,12 +117,8 @@ void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothi
 		bandStale[band] = false;
 		const double gainBefore = bandGainDb[band];
 		updateBand (band, value, designAll);
-		// A band that rests has no state: it starts from rest when it is active again. New
-		// coefficients while the filters ring start the count of their tail anew.
-		if (!isBandActive (band))
-			restBand (band);
-		if (!(bandGainDb[band] == gainBefore) && ringLeft > 0)
-			ringLeft = tail;
+		if (!(bandGainDb[band] == gainBefore))
+			bandsChanged = true;
 	}
 	bandsRate = sampleRate;
 
@@ -173,6 +169,23 @@ void QXEqualiser::updateBand (int band, double normalised, bool designAlways)
 void QXEqualiser::restBand (int band)
 {
 	w1[band] = w2[band] = w1[band + kNumBands] = w2[band + kNumBands] = 0.;
+}
+
+void QXEqualiser::settleBands ()
+{
+	if (!bandsChanged)
+		return;
+	bandsChanged = false;
+	bool gainsChanged = false;
+	for (int band = 0; band < kNumBands; ++band)
+	{
+		gainsChanged |= !(bandGainDb[band] == blockGainDb[band]);
+		blockGainDb[band] = bandGainDb[band];
+		if (!isBandActive (band))
+			restBand (band);
+	}
+	if (gainsChanged && ringLeft > 0)
+		ringLeft = tail;
 }
 
 void QXEqualiser::restFilters ()

@@ -57,8 +57,8 @@ public:
 	// (normalised values limited to 0..1, a NaN counting as the parameter's default). Only bands
 	// whose value changed since the last call are looked at (all of them after a rate change), and
 	// a band whose gain and sample rate are those of its last design keeps its coefficients, which
-	// a new design would reproduce bit for bit; likewise the level's gain. A band found inactive
-	// has the states of its two filters cleared, so that it starts from rest when it returns.
+	// a new design would reproduce bit for bit; likewise the level's gain. The next block clears
+	// the states of the bands it skips (see settleBands).
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
 	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz, double rate);
@@ -84,8 +84,8 @@ public:
 	void restFilters ();
 
 	// Samples the filters may still ring above QXTail::kThreshold with silent input: the tail of
-	// the current rate (tailSamples) after each block of audio, and again after a band's gain
-	// changes while they ring; counted down by silent blocks, 0 once they rest.
+	// the current rate (tailSamples) after each block of audio, and again when a block finds a
+	// band's gain changed while they ring; counted down by silent blocks, 0 once they rest.
 	int64_t ringSamplesLeft () const { return ringLeft; }
 	// QXTail::samples at the current sample rate.
 	int64_t tailSamples () const { return tail; }
@@ -135,6 +135,10 @@ private:
 
 	void updateBand (int band, double normalised, bool designAlways);
 	void restBand (int band);
+	// At the start of every block, after gains changed: a band the block skips holds no state, so
+	// it starts from rest when it is active again; gains other than those of the last block
+	// while the filters ring start the count of their tail anew.
+	void settleBands ();
 	void storeCoefficients (int32_t filterIndex, const QXBiquadCoefficients& c);
 	void forgetDesigns ();
 	void buildLayout ();
@@ -172,6 +176,8 @@ private:
 	// Samples the work buffers hold: maxBlockSize as it was at activation.
 	int32_t workSize {0};
 
+	bool bandsChanged {false};
+	double blockGainDb[kNumBands] {}; // the band gains at the last settleBands
 	int64_t ringLeft {0};
 	int64_t tail {0};
 	double tailRate {0.}; // the rate `tail` belongs to

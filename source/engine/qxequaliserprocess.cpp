@@ -249,6 +249,7 @@ void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, i
 {
 	if (!isActive ())
 		return;
+	settleBands ();
 	// Pieces of the buffers' size, also if the announced maximum changed since activation.
 	if (kernel == QXKernel::Plain)
 	{
@@ -273,6 +274,7 @@ bool QXEqualiser::processSilence (Sample* const* outputs, int32_t count)
 {
 	if (!isActive ())
 		return false;
+	settleBands ();
 	if (ringLeft <= 0)
 	{
 		restFilters ();

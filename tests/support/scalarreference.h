@@ -39,15 +39,7 @@ public:
 	{
 		using namespace Steinberg::Vst;
 		for (int i = 0; i < kBands; ++i)
-		{
-			const double before = gainDb[i];
 			design (i);
-			// A resting band holds no state; a new gain while the filters ring restarts their tail.
-			if (!active (i))
-				state[i][0] = state[i][1] = state[i + kBands][0] = state[i + kBands][1] = 0.;
-			if (gainDb[i] != before && ringing > 0)
-				ringing = tail;
-		}
 		target = std::pow (10., 0.05 * (12. - 48. * (1. - limited (settings.level, 0.75))));
 		if (resetSmoothing)
 			smoothed = target;
@@ -57,6 +49,7 @@ public:
 	template <typename Sample>
 	void process (const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int count)
 	{
+		settle ();
 		equalise (inL, inR, outL, outR, count);
 		ringing = tail;
 	}
@@ -66,6 +59,7 @@ public:
 	template <typename Sample>
 	bool silence (Sample* outL, Sample* outR, int count)
 	{
+		settle ();
 		if (ringing <= 0)
 		{
 			rest ();
@@ -113,6 +107,22 @@ private:
 	static double limited (double value, double fallback)
 	{
 		return std::isnan (value) ? fallback : std::fmin (std::fmax (value, 0.), 1.);
+	}
+
+	// Before each block: a band the block skips holds no state; gains other than the last
+	// block's while the filters ring restart their tail.
+	void settle ()
+	{
+		bool changed = false;
+		for (int i = 0; i < kBands; ++i)
+		{
+			changed = changed || gainDb[i] != blockGain[i];
+			blockGain[i] = gainDb[i];
+			if (!active (i))
+				state[i][0] = state[i][1] = state[i + kBands][0] = state[i + kBands][1] = 0.;
+		}
+		if (changed && ringing > 0)
+			ringing = tail;
 	}
 
 	bool active (int band) const { return gainDb[band] != 0. && gainDb[band] == gainDb[band]; }
@@ -171,6 +181,7 @@ private:
 	}
 
 	Steinberg::Vst::QXBiquadCoefficients coef[kBands];
+	double blockGain[kBands] {}; // the gains the last block found
 };
 
 } // namespace QXTest

@@ -212,7 +212,8 @@ TEST (EngineActivation, RefusesWithoutABlockSizeAndStaysSafe)
 
 TEST (EngineStates, ABandThatRestsStartsAgainFromRest)
 {
-	// A band at 0 dB holds no state: back at its gain it equalises as if just activated.
+	// A band that a block skips holds no state: back at its gain it equalises as if just
+	// activated, even when it returns before any block skipped it.
 	PlugSettings s;
 	s.bands[5] = 0.8;
 	s.bands[9] = 0.3; // stays active throughout, at rest only in the fresh engine
@@ -224,6 +225,10 @@ TEST (EngineStates, ABandThatRestsStartsAgainFromRest)
 	block.right.assign (128, 0.3);
 	engine.processBlock64 (block.ptr (), block.ptr (), 128);
 	engine.updateFilters (onlyBand9, false);
+	engine.updateFilters (s, false); // skipped by no block: keeps its state
+	EXPECT_NE (engine.w1[5], 0.);
+	engine.updateFilters (onlyBand9, false);
+	engine.processBlock64 (block.ptr (), block.ptr (), 128);
 	EXPECT_TRUE (engine.w1[5] == 0. && engine.w2[5] == 0. && engine.w1[36] == 0. && engine.w2[36] == 0.);
 	EXPECT_NE (engine.w1[9], 0.);
 
