@@ -12,12 +12,13 @@
 //     </template>
 //   </vstgui-ui-description>
 //
-// Errors stop the loader and are given as a message: a missing or malformed file, a view class that
-// the toolkit lacks, a view without a class or inside a view that holds none, a template without a
-// name or size, a name defined twice. Everything else is a warning and the loader goes on: an
+// Errors stop the loader and are given as a message: a missing or malformed file (elements nested
+// deeper than 256 included), a view class that the toolkit lacks, a view without a class or inside a
+// view that holds none, a template without a name or size, a name defined twice (a template, bitmap,
+// font, colour or control tag). Everything else is a warning and the loader goes on: an
 // attribute it does not know is ignored, a value it cannot use (a bad number, an unknown colour,
-// font, bitmap or control tag) leaves the attribute's default, and a resource that cannot be read
-// is left out. Nothing throws out of the loader.
+// font, bitmap or control tag, a number beyond its bounds in uilimits.h) leaves the attribute's
+// default, and a resource that cannot be read (or a bitmap larger than CBitmap's bounds) is left out. Nothing throws out of the loader.
 #pragma once
 
 #include "../lib/cview.h"
@@ -95,6 +96,8 @@ public:
 		UIAttributes attributes;
 		std::vector<std::unique_ptr<Node>> children;
 		int line {0};
+		// Takes the tree apart without recursing into it.
+		~Node () noexcept;
 	};
 
 private:
