@@ -34,6 +34,14 @@ bool readPNGSize (const std::string& path, uint32_t& width, uint32_t& height)
 
 SharedPointer<CBitmap> CBitmap::loadPNG (const std::string& path, std::string* error)
 {
+	// Only a file: a device or a pipe could block or never end.
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file (std::filesystem::u8path (path), ec))
+	{
+		if (error)
+			*error = "cannot read PNG '" + path + "': not a file";
+		return nullptr;
+	}
 	uint32_t width = 0, height = 0;
 	if (readPNGSize (path, width, height) &&
 	    (width > kMaxSide || height > kMaxSide || uint64_t (width) * height > kMaxPixels))

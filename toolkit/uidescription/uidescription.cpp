@@ -376,9 +376,21 @@ void UIDescription::reportWarning (int line, const std::string& message) const
 
 void printUIDescriptionProblemOnce (const std::string& text)
 {
+	// What was printed is remembered up to a bound: a process that reads description after
+	// description (a fuzzer, a host scanning many copies) neither grows without end nor floods its
+	// output.
+	constexpr size_t kMaxPrinted = 1000;
 	static std::mutex mutex;
 	static std::set<std::string> printed;
 	std::lock_guard<std::mutex> lock (mutex);
+	if (printed.size () > kMaxPrinted)
+		return;
+	if (printed.size () == kMaxPrinted)
+	{
+		printed.insert (std::string ());
+		std::fprintf (stderr, "(further problems with UI descriptions are not printed)\n");
+		return;
+	}
 	if (printed.insert (text).second)
 		std::fprintf (stderr, "%s\n", text.c_str ());
 }
