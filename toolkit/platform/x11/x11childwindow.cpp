@@ -407,6 +407,14 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 		case XCB_BUTTON_RELEASE: onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event)); break;
 		case XCB_LEAVE_NOTIFY: onLeave (reinterpret_cast<const xcb_leave_notify_event_t&> (event)); break;
 		case XCB_UNMAP_NOTIFY: cancelGesture (); break;
+		case XCB_MAPPING_NOTIFY:
+		{
+			// Every client hears of a new keyboard layout; keys are read through the new one.
+			const auto& mapping = reinterpret_cast<const xcb_mapping_notify_event_t&> (event);
+			if (mapping.request == XCB_MAPPING_KEYBOARD)
+				keyboard.invalidate ();
+			break;
+		}
 		case XCB_CONFIGURE_NOTIFY:
 		{
 			const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&> (event);
