@@ -255,6 +255,12 @@ TEST (UIDescription, FileAndDocumentErrors)
 	UIDescription missing (kDir + "/no-such-file.uidesc");
 	EXPECT_FALSE (missing.parse ());
 	EXPECT_NE (missing.getError ().find ("cannot open"), std::string::npos);
+	const std::string large = writeFile ("large.uidesc", document (""));
+	std::filesystem::resize_file (large, 17 << 20); // sparse: nothing is written
+	UIDescription tooLarge (large);
+	EXPECT_FALSE (tooLarge.parse ());
+	EXPECT_NE (tooLarge.getError ().find ("larger than 16 MB"), std::string::npos) << tooLarge.getError ();
+	std::filesystem::remove (large);
 
 	UIDescription fine (writeFile ("fine.uidesc", document ("")));
 	ASSERT_TRUE (fine.parse ()) << fine.getError ();

@@ -113,6 +113,16 @@ bool UIDescription::parse ()
 		lastError = "cannot open UI description '" + filePath + "'";
 		return false;
 	}
+	// A description is tens of kilobytes; a file far beyond that is not read into memory.
+	constexpr std::streamoff kMaxFileSize = 16 * 1024 * 1024;
+	in.seekg (0, std::ios::end);
+	const std::streamoff fileSize = in.tellg ();
+	in.seekg (0, std::ios::beg);
+	if (fileSize > kMaxFileSize)
+	{
+		lastError = "UI description '" + filePath + "' is larger than 16 MB";
+		return false;
+	}
 	std::stringstream buffer;
 	buffer << in.rdbuf ();
 	return parseString (buffer.str (), baseDirectory);
