@@ -6,6 +6,8 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
 file(GLOB seeds "${SEEDS}/*")
 file(COPY ${seeds} ${EXTRA_SEEDS} DESTINATION "${WORK}/corpus")
+# Leaks inside the system's libraries that the project cannot mend (lsan.supp says which).
+set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 execute_process(
   COMMAND "${FUZZER}" -max_total_time=${SECONDS} -timeout=30 -rss_limit_mb=2048 -max_len=65536
     -print_final_stats=1 -artifact_prefix=${WORK}/ "${WORK}/corpus"
