@@ -67,7 +67,7 @@ public:
 	CView* createView (UTF8StringPtr templateName, IController* controller, std::string* error = nullptr) const;
 
 	std::vector<std::string> getTemplateNames () const;
-	// The template's "size" attribute.
+	// The template's "size" attribute, when it is within the bounds of a view's size (uilimits.h).
 	bool getTemplateSize (UTF8StringPtr templateName, CPoint& size) const;
 	// The names and values of <control-tags>, in document order.
 	std::vector<std::pair<std::string, int32_t>> getControlTags () const;
@@ -127,7 +127,8 @@ private:
 };
 
 // Prints a line to standard error unless this process printed the same line before: a host that
-// opens the editor several times sees each problem in its description once.
+// opens the editor several times sees each problem in its description once. After 1000 different
+// lines it says that further ones are not printed, and prints no more.
 void printUIDescriptionProblemOnce (const std::string& text);
 
 } // namespace VSTGUI
