@@ -6,6 +6,7 @@
 #include "hostcontextmenu.h"
 #include "moduleresources.h"
 #include "parameterbinding.h"
+#include "../uidescription/uilimits.h"
 
 #include "pluginterfaces/base/keycodes.h"
 
@@ -101,7 +102,9 @@ void VST3Editor::loadDescription (const std::string& xmlFile)
 		error = "cannot read the UI description " + path + ": " + description->getError ();
 	else if (!description->getTemplateSize (templateName.c_str (), templateSize) || templateSize.x <= 0. ||
 	         templateSize.y <= 0.)
-		error = "the UI description " + path + " has no template '" + templateName + "' with a size";
+		error = "the UI description " + path + " has no template '" + templateName + "' with a size up to " +
+		        std::to_string (static_cast<int> (UILimits::kMaxExtent)) + " x " +
+		        std::to_string (static_cast<int> (UILimits::kMaxExtent));
 	else
 	{
 		usable = true;
@@ -280,7 +283,8 @@ tresult PLUGIN_API VST3Editor::onKeyUp (char16 key, int16 keyCode, int16 modifie
 
 tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
-	if (!(factor > 0.f))
+	// Up to 16: an editor of the largest description size stays within int32 pixels.
+	if (!(factor > 0.f && factor <= 16.f))
 		return kInvalidArgument;
 	hostSetScale = true;
 	applyScale (factor);

@@ -31,9 +31,10 @@ using namespace Win32;
 constexpr UINT_PTR kRepaintTimer = 1;
 constexpr UINT kRepaintRetryMs = 250;
 
+// At most 32767 pixels a side, as Windows' window coordinates.
 int toPixels (int frameSize, double scale)
 {
-	return std::max (1, static_cast<int> (std::lround (frameSize * scale)));
+	return static_cast<int> (std::lround (std::clamp (frameSize * scale, 1., 32767.)));
 }
 
 class Win32ChildWindow final : public IWindow, private MessageHandler
