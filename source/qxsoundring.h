@@ -5,8 +5,9 @@
 // Frames carry running indexes. The writer claims the indexes of a block before it writes any of
 // its frames and publishes them when all are written; the reader copies what was published and
 // then looks at how far the writer has claimed: a frame whose slot a later claim may already have
-// overwritten is discarded, so that a read never returns a torn frame. Every slot is an atomic,
-// so the two threads never race on plain memory.
+// overwritten is discarded, so that a read never returns a torn frame. Every value is an atomic
+// stored with release and loaded with acquire order (plain moves on x86), so that a reader that saw
+// one value of a claim also sees the claim, and the two threads never race on plain memory.
 #pragma once
 
 #include <algorithm>
@@ -54,12 +55,11 @@ public:
 	void claim (int64_t frames)
 	{
 		claimed.store (written.load (std::memory_order_relaxed) + frames, std::memory_order_relaxed);
-		std::atomic_thread_fence (std::memory_order_release);
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
 	void store (int64_t index, int which, float value)
 	{
-		values[(index % size) * kValuesPerFrame + which].store (value, std::memory_order_relaxed);
+		values[(index % size) * kValuesPerFrame + which].store (value, std::memory_order_release);
 	}
 	// Stores value `which` of `count` consecutive frames from `first`, from `source`.
 	template <typename Sample>
@@ -68,7 +68,7 @@ public:
 		int64_t slot = first % size;
 		for (int64_t n = 0; n < count; ++n)
 		{
-			values[slot * kValuesPerFrame + which].store (static_cast<float> (source[n]), std::memory_order_relaxed);
+			values[slot * kValuesPerFrame + which].store (static_cast<float> (source[n]), std::memory_order_release);
 			if (++slot == size)
 				slot = 0;
 		}
@@ -78,7 +78,7 @@ public:
 		int64_t slot = first % size;
 		for (int64_t n = 0; n < count; ++n)
 		{
-			values[slot * kValuesPerFrame + which].store (0.f, std::memory_order_relaxed);
+			values[slot * kValuesPerFrame + which].store (0.f, std::memory_order_release);
 			if (++slot == size)
 				slot = 0;
 		}
@@ -123,11 +123,10 @@ public:
 		for (int64_t index = first; index < end; ++index)
 		{
 			for (int v = 0; v < kValuesPerFrame; ++v)
-				*target++ = values[slot * kValuesPerFrame + v].load (std::memory_order_relaxed);
+				*target++ = values[slot * kValuesPerFrame + v].load (std::memory_order_acquire);
 			if (++slot == size)
 				slot = 0;
 		}
-		std::atomic_thread_fence (std::memory_order_acquire);
 		// Slots of frames before this index may hold frames of a claim made during the copy.
 		const int64_t intact = claimed.load (std::memory_order_relaxed) - size;
 		if (intact > first)
