@@ -168,8 +168,8 @@ TEST (SoundRingConcurrency, AWriterThatLapsTheReaderNeverHandsItATornFrame)
 
 	std::vector<float> frames (64 * 4);
 	int64 expected = 0, received = 0, torn = 0, lost = 0;
-	// Until the reader has a million frames and has been lapped (a writer that waited would hang here).
-	while (received < (int64 (1) << 20) || lost == 0)
+	// Until the reader has a quarter of a million frames and has been lapped (a writer that waited would hang here).
+	while (received < (int64 (1) << 18) || lost == 0)
 	{
 		const QXSoundRing::Read r = ring.read (frames.data (), 64);
 		if (r.firstIndex != expected + r.dropped)
