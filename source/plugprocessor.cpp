@@ -176,6 +176,8 @@ void PlugProcessor::sendSound ()
 {
 	const int64 capacity = static_cast<int64> (soundFrames.size () / QXSoundRing::kValuesPerFrame);
 	const QXSoundRing::Read read = tap.drain (soundFrames.data (), capacity);
+	if (read.frames == 0)
+		return;
 	IPtr<IMessage> message = owned (allocateMessage ());
 	if (!message || !message->getAttributes ())
 		return;

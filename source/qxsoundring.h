@@ -104,8 +104,8 @@ public:
 		int64_t frames {0};     // frames copied
 		int64_t dropped {0};    // frames published since the last read that were lost
 	};
-	// Copies the newest published frames since the last read, at most `maxFrames` of them, into
-	// `target` (kValuesPerFrame floats per frame, interleaved).
+	// Copies the newest published frames since the last read that copied any, at most `maxFrames`
+	// of them, into `target` (kValuesPerFrame floats per frame, interleaved).
 	Read read (float* target, int64_t maxFrames)
 	{
 		Read result;
@@ -114,7 +114,6 @@ public:
 		{
 			result.firstIndex = end;
 			result.dropped = end - readIndex;
-			readIndex = end;
 			return result;
 		}
 		int64_t first = std::min (
@@ -140,7 +139,9 @@ public:
 		result.firstIndex = first;
 		result.frames = end - first;
 		result.dropped = first - readIndex;
-		readIndex = end;
+		// A read that copies nothing keeps its place: the next one reports what was lost meanwhile.
+		if (result.frames > 0)
+			readIndex = end;
 		return result;
 	}
 

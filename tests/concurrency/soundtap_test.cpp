@@ -172,6 +172,8 @@ TEST (SoundRingConcurrency, AWriterThatLapsTheReaderNeverHandsItATornFrame)
 	while (received < (int64 (1) << 18) || lost == 0)
 	{
 		const QXSoundRing::Read r = ring.read (frames.data (), 64);
+		if (r.frames == 0)
+			continue; // keeps its place: the next read reports the frames lost meanwhile
 		if (r.firstIndex != expected + r.dropped)
 			++torn;
 		for (int64 n = 0; n < r.frames; ++n)

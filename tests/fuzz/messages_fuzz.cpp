@@ -5,7 +5,7 @@
 // peer that passes everything on to the controller, as a host keeping them apart does.
 //
 // Checked after each step:
-//   - a request to a connected processor is answered with exactly one reply, unconnected with none;
+//   - a request to a connected processor is answered with at most one reply, unconnected with none;
 //   - a reply holds whole frames, at most half a second's worth, and its first frame follows the
 //     last reply's and the frames it says were lost;
 //   - what a listener hears is a block of the reply's frames, at a sample rate in range; every
@@ -97,6 +97,9 @@ IPtr<IMessage> makeMessage (FuzzedDataProvider& in, std::vector<uint8_t>& binary
 				                                 : in.ConsumeIntegralInRange<size_t> (0, 40000);
 				if (in.ConsumeIntegralInRange (0, 30) == 0)
 					bytes = size_t (16) * (Messages::kSoundMaxFrames + in.ConsumeIntegralInRange (0, 1));
+				// The SDK's attribute list leaks an empty binary: the attribute is then left out.
+				if (bytes == 0)
+					break;
 				binary.assign (bytes, 0);
 				const std::vector<uint8_t> pattern = in.ConsumeBytes<uint8_t> (in.ConsumeIntegralInRange (0, 64));
 				for (size_t b = 0; b < bytes && !pattern.empty (); ++b)
@@ -150,12 +153,16 @@ struct Rig
 		controller->disconnect (processor);
 		connected = false;
 	}
-	// After a request the processor answered: the reply is well formed and follows the last.
+	// After a request to a connected processor: at most one reply, holding frames, well formed and
+	// following the last.
 	void checkReply (size_t repliesBefore)
 	{
-		check (proxy.replies.size () == repliesBefore + 1, "a connected processor answers a request once");
+		check (proxy.replies.size () <= repliesBefore + 1, "a processor answers a request at most once");
+		if (proxy.replies.size () == repliesBefore)
+			return;
 		const SoundReply& reply = proxy.replies.back ();
-		check (reply.frameCount () <= QXSoundTap::kMaxRingFrames, "at most a ring's worth of frames");
+		check (reply.frameCount () > 0 && reply.frameCount () <= QXSoundTap::kMaxRingFrames,
+		       "a reply holds frames, at most a ring's worth");
 		check (reply.dropped >= 0 && reply.firstFrame == expectedFirst + reply.dropped,
 		       "a reply follows the last and the frames lost");
 		expectedFirst = reply.firstFrame + reply.frameCount ();

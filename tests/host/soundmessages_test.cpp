@@ -62,6 +62,10 @@ TEST (SoundMessages, TheBundlesProcessorAnswersRequestsWithItsSoundAndItsControl
 	processor->disconnect (controller);
 	ASSERT_EQ (processor->connect (&peer), kResultOk);
 	ASSERT_EQ (processor->notify (soundRequest ()), kResultOk);
+	EXPECT_TRUE (peer.replies.empty ()) << "disconnecting switched the tap off: nothing to send";
+	Blocks before (64, 3);
+	ASSERT_EQ (instance->process (before.ins, before.outs, 64), kResultOk);
+	ASSERT_EQ (processor->notify (soundRequest ()), kResultOk);
 	ASSERT_EQ (peer.replies.size (), 1u);
 	EXPECT_EQ (peer.replies[0].sampleRate, 44100.);
 	EXPECT_EQ (peer.forwardResult, kResultOk) << "the controller takes the reply";
@@ -110,8 +114,7 @@ TEST (SoundMessages, TheBundlesProcessorAnswersRequestsWithItsSoundAndItsControl
 	EXPECT_EQ (peer.replies.size (), 2u);
 	ASSERT_EQ (processor->connect (&peer), kResultOk);
 	ASSERT_EQ (processor->notify (soundRequest ()), kResultOk);
-	ASSERT_EQ (peer.replies.size (), 3u);
-	EXPECT_EQ (peer.replies[2].frameCount (), 0) << "nothing was tapped while unconnected";
+	EXPECT_EQ (peer.replies.size (), 2u) << "nothing was tapped while unconnected";
 
 	// Back as the host had them.
 	processor->disconnect (&peer);

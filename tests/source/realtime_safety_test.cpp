@@ -158,7 +158,7 @@ TEST (RealTimeSafety, TheSoundTap)
 	expectRealTimeSafe (*processor, plain.data, "tap restarted");
 	processor->disconnect (&peer);
 	expectRealTimeSafe (*processor, plain.data, "tap off after the disconnection");
-	EXPECT_EQ (peer.replies.size (), 2u);
+	EXPECT_EQ (peer.replies.size (), 1u) << "the first request found nothing to send";
 	processor->setActive (false);
 	processor->terminate ();
 }
