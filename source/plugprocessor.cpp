@@ -293,14 +293,13 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 
 void PlugProcessor::tapBus (const AudioBusBuffers& bus, int first, bool is64, bool silent)
 {
-	for (int c = 0; c < 2; ++c)
-	{
-		const bool present = !silent && c < usableChannels (bus);
-		if (is64)
-			tap.store (first + c, present ? bus.channelBuffers64[c] : static_cast<const Sample64*> (nullptr));
-		else
-			tap.store (first + c, present ? bus.channelBuffers32[c] : static_cast<const Sample32*> (nullptr));
-	}
+	const int32 channels = silent ? 0 : usableChannels (bus);
+	if (is64)
+		tap.store (first, channels > 0 ? bus.channelBuffers64[0] : nullptr,
+		           channels > 1 ? bus.channelBuffers64[1] : nullptr);
+	else
+		tap.store (first, channels > 0 ? bus.channelBuffers32[0] : nullptr,
+		           channels > 1 ? bus.channelBuffers32[1] : nullptr);
 }
 
 void PlugProcessor::processBuses (AudioBusBuffers& in, AudioBusBuffers& out, int32 numSamples, bool is64)

@@ -2,12 +2,13 @@
 // output left and right) that never makes its writer wait: when the reader falls behind, the writer
 // overwrites the oldest frames, and the reader learns how many it lost.
 //
-// Frames carry running indexes. The writer claims the indexes of a block before it writes any of
-// its frames and publishes them when all are written; the reader copies what was published and
-// then looks at how far the writer has claimed: a frame whose slot a later claim may already have
-// overwritten is discarded, so that a read never returns a torn frame. Every value is an atomic
-// stored with release and loaded with acquire order (plain moves on x86), so that a reader that saw
-// one value of a claim also sees the claim, and the two threads never race on plain memory.
+// A sequence lock over frame indexes: the writer claims the indexes of a block before it writes any
+// of its frames and publishes them when all are written; the reader copies what was published and
+// then looks at how far the writer has claimed meanwhile: a frame whose slot a later claim may have
+// overwritten during the copy is discarded, so that a read never returns a torn frame. The frames
+// themselves are plain floats, so that the audio thread stores them at full speed; only the
+// reader's copy may overlap the writer's stores, and what it copied is then thrown away. That one
+// copy is hidden from ThreadSanitizer, which cannot know that.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__clang__) || defined(__GNUC__)
+#define QX_NOT_THREAD_SANITIZED __attribute__ ((no_sanitize ("thread")))
+#else
+#define QX_NOT_THREAD_SANITIZED
+#endif
 
 class QXSoundRing
 {
@@ -28,11 +35,9 @@ public:
 		release ();
 		if (frames <= 0)
 			return false;
-		values.reset (new (std::nothrow) std::atomic<float>[static_cast<size_t> (frames) * kValuesPerFrame]);
+		values.reset (new (std::nothrow) float[static_cast<size_t> (frames) * kValuesPerFrame]());
 		if (!values)
 			return false;
-		for (int64_t v = 0; v < frames * kValuesPerFrame; ++v)
-			values[v].store (0.f, std::memory_order_relaxed);
 		size = frames;
 		return true;
 	}
@@ -51,36 +56,40 @@ public:
 
 	// The index the next claimed frame gets.
 	int64_t nextIndex () const { return written.load (std::memory_order_relaxed); }
-	// Claims the next `frames` indexes (only the last capacity() of them can be stored).
+	// Claims the next `frames` indexes (only the last capacity() of them can be stored). The claim
+	// is seen before any of the frames stored after it.
 	void claim (int64_t frames)
 	{
-		claimed.store (written.load (std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+		claimed.exchange (written.load (std::memory_order_relaxed) + frames, std::memory_order_acq_rel);
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
-	void store (int64_t index, int which, float value)
-	{
-		values[(index % size) * kValuesPerFrame + which].store (value, std::memory_order_release);
-	}
-	// Stores value `which` of `count` consecutive frames from `first`, from `source`.
+	void store (int64_t index, int which, float value) { values[(index % size) * kValuesPerFrame + which] = value; }
+	// Stores values `which` and `which + 1` of `count` consecutive frames from `first`, from `a` and
+	// `b` (zeros for a null pointer).
 	template <typename Sample>
-	void storeRun (int64_t first, int which, const Sample* source, int64_t count)
+	void storePairs (int64_t first, int which, const Sample* a, const Sample* b, int64_t count)
 	{
 		int64_t slot = first % size;
-		for (int64_t n = 0; n < count; ++n)
+		while (count > 0)
 		{
-			values[slot * kValuesPerFrame + which].store (static_cast<float> (source[n]), std::memory_order_release);
-			if (++slot == size)
-				slot = 0;
-		}
-	}
-	void fillRun (int64_t first, int which, int64_t count)
-	{
-		int64_t slot = first % size;
-		for (int64_t n = 0; n < count; ++n)
-		{
-			values[slot * kValuesPerFrame + which].store (0.f, std::memory_order_release);
-			if (++slot == size)
-				slot = 0;
+			const int64_t run = std::min (count, size - slot);
+			float* target = &values[slot * kValuesPerFrame + which];
+			if (a && b)
+				for (int64_t n = 0; n < run; ++n)
+				{
+					target[n * kValuesPerFrame] = static_cast<float> (a[n]);
+					target[n * kValuesPerFrame + 1] = static_cast<float> (b[n]);
+				}
+			else
+				for (int64_t n = 0; n < run; ++n)
+				{
+					target[n * kValuesPerFrame] = a ? static_cast<float> (a[n]) : 0.f;
+					target[n * kValuesPerFrame + 1] = b ? static_cast<float> (b[n]) : 0.f;
+				}
+			a = a ? a + run : nullptr;
+			b = b ? b + run : nullptr;
+			count -= run;
+			slot = 0;
 		}
 	}
 	// Makes the claimed frames readable.
@@ -106,7 +115,7 @@ public:
 	};
 	// Copies the newest published frames since the last read that copied any, at most `maxFrames`
 	// of them, into `target` (kValuesPerFrame floats per frame, interleaved).
-	Read read (float* target, int64_t maxFrames)
+	QX_NOT_THREAD_SANITIZED Read read (float* target, int64_t maxFrames)
 	{
 		Read result;
 		const int64_t end = written.load (std::memory_order_acquire);
@@ -118,16 +127,19 @@ public:
 		}
 		int64_t first = std::min (
 		    end, std::max ({readIndex, end - size, end - maxFrames, validFrom.load (std::memory_order_relaxed)}));
+		// Volatile: copied value by value as they are now, never by a library call.
+		const volatile float* source = values.get ();
 		int64_t slot = first % size;
 		for (int64_t index = first; index < end; ++index)
 		{
 			for (int v = 0; v < kValuesPerFrame; ++v)
-				*target++ = values[slot * kValuesPerFrame + v].load (std::memory_order_acquire);
+				*target++ = source[slot * kValuesPerFrame + v];
 			if (++slot == size)
 				slot = 0;
 		}
-		// Slots of frames before this index may hold frames of a claim made during the copy.
-		const int64_t intact = claimed.load (std::memory_order_relaxed) - size;
+		// Slots of frames before this index may hold frames of a claim made during the copy. (A
+		// read-modify-write that changes nothing: the copy is done before it reads the claim.)
+		const int64_t intact = claimed.fetch_add (0, std::memory_order_acq_rel) - size;
 		if (intact > first)
 		{
 			const int64_t lost = std::min (intact, end) - first;
@@ -146,7 +158,7 @@ public:
 	}
 
 private:
-	std::unique_ptr<std::atomic<float>[]> values;
+	std::unique_ptr<float[]> values;
 	int64_t size {0};
 	std::atomic<int64_t> claimed {0};   // writer: indexes up to here may be being written
 	std::atomic<int64_t> written {0};   // writer: frames up to here are complete

@@ -66,14 +66,13 @@ public:
 		ring.claim (frames);
 		return true;
 	}
-	// Value `which` (0, 1 input; 2, 3 output) of every frame of the block, from `source` or zeros.
+	// Values `which` and `which + 1` (0: the input, 2: the output) of every frame of the block,
+	// from `left` and `right`, zeros for a null pointer.
 	template <typename Sample>
-	void store (int which, const Sample* source)
+	void store (int which, const Sample* left, const Sample* right)
 	{
-		if (source)
-			ring.storeRun (blockFirst + skipped, which, source + skipped, blockFrames - skipped);
-		else
-			ring.fillRun (blockFirst + skipped, which, blockFrames - skipped);
+		ring.storePairs (blockFirst + skipped, which, left ? left + skipped : nullptr,
+		                 right ? right + skipped : nullptr, blockFrames - skipped);
 	}
 	void end ()
 	{
