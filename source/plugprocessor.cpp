@@ -294,12 +294,11 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 void PlugProcessor::tapBus (const AudioBusBuffers& bus, int first, bool is64, bool silent)
 {
 	const int32 channels = silent ? 0 : usableChannels (bus);
-	if (is64)
-		tap.store (first, channels > 0 ? bus.channelBuffers64[0] : nullptr,
-		           channels > 1 ? bus.channelBuffers64[1] : nullptr);
-	else
-		tap.store (first, channels > 0 ? bus.channelBuffers32[0] : nullptr,
-		           channels > 1 ? bus.channelBuffers32[1] : nullptr);
+	for (int c = 0; c < 2; ++c)
+		if (is64)
+			tap.store (first + c, c < channels ? bus.channelBuffers64[c] : nullptr);
+		else
+			tap.store (first + c, c < channels ? bus.channelBuffers32[c] : nullptr);
 }
 
 void PlugProcessor::processBuses (AudioBusBuffers& in, AudioBusBuffers& out, int32 numSamples, bool is64)

@@ -8,7 +8,8 @@
 // overwritten during the copy is discarded, so that a read never returns a torn frame. The frames
 // themselves are plain floats, so that the audio thread stores them at full speed; only the
 // reader's copy may overlap the writer's stores, and what it copied is then thrown away. That one
-// copy is hidden from ThreadSanitizer, which cannot know that.
+// copy is hidden from ThreadSanitizer, which cannot know that. The ring keeps each of the four
+// values in an array of its own (the audio thread's copies are plain runs); a read interleaves them.
 #pragma once
 
 #include <algorithm>
@@ -63,31 +64,24 @@ public:
 		claimed.exchange (written.load (std::memory_order_relaxed) + frames, std::memory_order_acq_rel);
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
-	void store (int64_t index, int which, float value) { values[(index % size) * kValuesPerFrame + which] = value; }
-	// Stores values `which` and `which + 1` of `count` consecutive frames from `first`, from `a` and
-	// `b` (zeros for a null pointer).
+	void store (int64_t index, int which, float value) { values[which * size + index % size] = value; }
+	// Stores value `which` of `count` consecutive frames from `first`, from `source` (zeros for a
+	// null pointer).
 	template <typename Sample>
-	void storePairs (int64_t first, int which, const Sample* a, const Sample* b, int64_t count)
+	void storeRun (int64_t first, int which, const Sample* source, int64_t count)
 	{
+		float* const channel = &values[which * size];
 		int64_t slot = first % size;
 		while (count > 0)
 		{
 			const int64_t run = std::min (count, size - slot);
-			float* target = &values[slot * kValuesPerFrame + which];
-			if (a && b)
+			float* target = channel + slot;
+			if (source)
 				for (int64_t n = 0; n < run; ++n)
-				{
-					target[n * kValuesPerFrame] = static_cast<float> (a[n]);
-					target[n * kValuesPerFrame + 1] = static_cast<float> (b[n]);
-				}
+					target[n] = static_cast<float> (source[n]);
 			else
-				for (int64_t n = 0; n < run; ++n)
-				{
-					target[n * kValuesPerFrame] = a ? static_cast<float> (a[n]) : 0.f;
-					target[n * kValuesPerFrame + 1] = b ? static_cast<float> (b[n]) : 0.f;
-				}
-			a = a ? a + run : nullptr;
-			b = b ? b + run : nullptr;
+				std::fill (target, target + run, 0.f);
+			source = source ? source + run : nullptr;
 			count -= run;
 			slot = 0;
 		}
@@ -133,7 +127,7 @@ public:
 		for (int64_t index = first; index < end; ++index)
 		{
 			for (int v = 0; v < kValuesPerFrame; ++v)
-				*target++ = source[slot * kValuesPerFrame + v];
+				*target++ = source[v * size + slot];
 			if (++slot == size)
 				slot = 0;
 		}

@@ -66,13 +66,12 @@ public:
 		ring.claim (frames);
 		return true;
 	}
-	// Values `which` and `which + 1` (0: the input, 2: the output) of every frame of the block,
-	// from `left` and `right`, zeros for a null pointer.
+	// Value `which` (0, 1: input left and right; 2, 3: output) of every frame of the block, from
+	// `source`, zeros for a null pointer.
 	template <typename Sample>
-	void store (int which, const Sample* left, const Sample* right)
+	void store (int which, const Sample* source)
 	{
-		ring.storePairs (blockFirst + skipped, which, left ? left + skipped : nullptr,
-		                 right ? right + skipped : nullptr, blockFrames - skipped);
+		ring.storeRun (blockFirst + skipped, which, source ? source + skipped : nullptr, blockFrames - skipped);
 	}
 	void end ()
 	{
