@@ -65,13 +65,14 @@ public:
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
 	void store (int64_t index, int which, float value) { values[which * size + index % size] = value; }
-	// Stores value `which` of `count` consecutive frames from `first`, from `source` (zeros for a
-	// null pointer).
+	// The slot of frame `index`.
+	int64_t slotOf (int64_t index) const { return index % size; }
+	// Stores value `which` of `count` consecutive frames from the one in `slot`, from `source` (zeros
+	// for a null pointer).
 	template <typename Sample>
-	void storeRun (int64_t first, int which, const Sample* source, int64_t count)
+	void storeRun (int64_t slot, int which, const Sample* source, int64_t count)
 	{
 		float* const channel = &values[which * size];
-		int64_t slot = first % size;
 		while (count > 0)
 		{
 			const int64_t run = std::min (count, size - slot);

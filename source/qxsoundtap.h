@@ -63,6 +63,7 @@ public:
 		blockFrames = frames;
 		// Only the last capacity() frames of a longer block are stored.
 		skipped = std::max<int64_t> (0, frames - ring.capacity ());
+		firstSlot = ring.slotOf (blockFirst + skipped);
 		ring.claim (frames);
 		return true;
 	}
@@ -71,7 +72,7 @@ public:
 	template <typename Sample>
 	void store (int which, const Sample* source)
 	{
-		ring.storeRun (blockFirst + skipped, which, source ? source + skipped : nullptr, blockFrames - skipped);
+		ring.storeRun (firstSlot, which, source ? source + skipped : nullptr, blockFrames - skipped);
 	}
 	void end ()
 	{
@@ -99,4 +100,5 @@ private:
 	int64_t blockFirst {0};
 	int64_t blockFrames {0};
 	int64_t skipped {0};
+	int64_t firstSlot {0};
 };
