@@ -329,9 +329,16 @@ struct Resources
 			    return TRUE;
 		    },
 		    reinterpret_cast<LPARAM> (&r.windows));
-		// Message-only windows (the editor's timers) are not among the thread's windows above.
+		// Message-only windows (the editor's timers) are not among the thread's windows above. They
+		// are listed for the whole desktop, which tests running beside this one share: only this
+		// process's count.
 		for (HWND w = nullptr; (w = FindWindowExW (HWND_MESSAGE, w, nullptr, nullptr)) != nullptr;)
-			++r.windows;
+		{
+			DWORD process = 0;
+			GetWindowThreadProcessId (w, &process);
+			if (process == GetCurrentProcessId ())
+				++r.windows;
+		}
 		r.gdiObjects = GetGuiResources (GetCurrentProcess (), GR_GDIOBJECTS);
 		r.userObjects = GetGuiResources (GetCurrentProcess (), GR_USEROBJECTS);
 		// The C runtime's heap holds what the plug-in, the toolkit and this test allocate: the heap
