@@ -39,8 +39,9 @@ void QXSpectrumAnalyser::prepare (double sampleRate)
 		window[i] = 0.5 - 0.5 * std::cos (2. * pi * static_cast<double> (i) / size);
 		sumOfSquares += window[i] * window[i];
 	}
-	// A sine of amplitude A leaves A^2 size sum(w^2) / 4 in its bins of positive frequency; both
-	// channels add theirs and are averaged: A^2 in all.
+	// A sine of amplitude A leaves A^2 size sum(w^2) / 4 in its channel's bins of positive frequency,
+	// and bins k and size - k of the joint transform hold twice the sum of the two channels' powers:
+	// with this scale, the two channels' average sums to A^2, a full-scale sine to 1 (0 dBFS).
 	binPower = size > 0 ? 1. / (size * sumOfSquares) : 0.;
 	for (auto& channel : history)
 		channel.assign (n, 0.f);
