@@ -8,6 +8,7 @@
 #include "../platform/xmlreader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +19,32 @@
 namespace VSTGUI {
 namespace {
 
+// Resource paths are joined with the platform's separator: after a Windows "\\?\" prefix a
+// forward slash is part of a name.
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+constexpr char kSeparator = '\\';
+#else
+constexpr const char* kSeparators = "/";
+constexpr char kSeparator = '/';
+#endif
+
+bool isAbsolute (const std::string& path)
+{
+#ifdef _WIN32
+	if (path.size () >= 2 && path[1] == ':')
+		return true;
+#endif
+	return !path.empty () && std::strchr (kSeparators, path.front ()) != nullptr;
+}
+
 std::string directoryOf (const std::string& path)
 {
-	size_t slash = path.find_last_of ('/');
+	size_t slash = path.find_last_of (kSeparators);
 	if (slash == std::string::npos)
 		return ".";
 	if (slash == 0)
-		return "/";
+		return path.substr (0, 1);
 	return path.substr (0, slash);
 }
 
@@ -212,7 +232,7 @@ void UIDescription::loadBitmap (const Node& node)
 	std::string name, path, error;
 	if (!requireText (node, reader, "name", name) || !requireText (node, reader, "path", path))
 		return;
-	std::string full = path[0] == '/' ? path : baseDirectory + "/" + path;
+	std::string full = isAbsolute (path) ? path : baseDirectory + kSeparator + path;
 	auto bitmap = CBitmap::loadPNG (full, &error);
 	if (!bitmap)
 	{

@@ -10,6 +10,7 @@
 #include "pluginterfaces/base/keycodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -68,12 +69,18 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 	return key;
 }
 
+// Editors of the module attached to a host's window now.
+std::atomic<int> openEditors {0};
+
 } // namespace
 
 VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name, UTF8StringPtr xmlFile)
 : EditorView (editController), templateName (name ? name : ""),
   delegate (dynamic_cast<VST3EditorDelegate*> (editController)), binding (owned (new ParameterBinding (editController)))
 {
+	const double displayScale = EditorPlatform::displayScale ();
+	if (displayScale > 0.)
+		scaleFactor = displayScale;
 	loadDescription (xmlFile ? xmlFile : "");
 }
 
@@ -83,6 +90,7 @@ VST3Editor::~VST3Editor ()
 	if (frame)
 		destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 }
 
 void VST3Editor::loadDescription (const std::string& xmlFile)
@@ -170,6 +178,15 @@ void VST3Editor::closeEventLoop ()
 	eventLoop.reset ();
 }
 
+void VST3Editor::leaveOpenEditors ()
+{
+	// Also for an editor that never opened: its description's bitmaps made the WIC factory.
+	const int stillOpen = countedOpen ? --openEditors : openEditors.load ();
+	countedOpen = false;
+	if (stillOpen == 0)
+		EditorPlatform::releaseEditorGraphics ();
+}
+
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
 {
 	return type && std::strcmp (type, EditorPlatform::windowType ()) == 0 ? kResultTrue : kResultFalse;
@@ -188,6 +205,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (!createFrame ())
 	{
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
 	std::string windowError;
@@ -198,10 +216,17 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		error = "cannot open the editor window: " + windowError;
 		destroyFrame ();
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
+	countedOpen = true;
+	++openEditors;
 	frame->setPlatformWindow (window.get ());
 	EditorView::attached (parent, type);
+	// The window's own DPI, where it differs from the display's that the size was first given for,
+	// resizes the editor and the host's window (unless the host has set a scale).
+	window->setPlatformScaleListener ([this] (double scale) { followPlatformScale (scale); });
+	followPlatformScale (window->platformScale ());
 	if (delegate)
 		delegate->didOpen (this);
 	return kResultOk;
@@ -215,6 +240,7 @@ tresult PLUGIN_API VST3Editor::removed ()
 		delegate->willClose (this);
 	destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 	return EditorView::removed ();
 }
 
@@ -256,9 +282,22 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!(factor > 0.f))
 		return kInvalidArgument;
-	if (scaleFactor == factor)
-		return kResultTrue;
-	scaleFactor = factor;
+	hostSetScale = true;
+	applyScale (factor);
+	return kResultTrue;
+}
+
+void VST3Editor::followPlatformScale (double scale)
+{
+	if (!hostSetScale && scale > 0.)
+		applyScale (scale);
+}
+
+void VST3Editor::applyScale (double scale)
+{
+	if (scaleFactor == scale)
+		return;
+	scaleFactor = scale;
 	if (usable)
 		rect = scaledRect ();
 	if (window)
@@ -270,7 +309,6 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 			plugFrame->resizeView (this, &newSize);
 		}
 	}
-	return kResultTrue;
 }
 
 tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)
