@@ -44,7 +44,7 @@ if(WIN32)
     COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
       -DOUTFILE=${_qx_uninstaller} ${_qx_packaging}/windows/uninstaller.nsi
     COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
-      -DUNINSTALLER_EXE=${_qx_uninstaller} -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
+      -DUNINSTALLER_EXE=${_qx_uninstaller} -DLICENSE_FILE=${PROJECT_SOURCE_DIR}/LICENSE -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
     DEPENDS QX_Morvane
     BYPRODUCTS ${QX_INSTALLER_FILE} ${_qx_uninstaller}
     COMMENT "Making the Windows installer ${QX_INSTALLER_FILE}"

@@ -216,6 +216,8 @@ install_and_check() {
   expect_same "QuietUninstallString" "\"$uninstaller\" /S" "$value"
   unix_path uninstaller_here "$uninstaller"
   [ -f "$uninstaller_here" ] || fail "no uninstaller at $uninstaller ($uninstaller_here)"
+  cmp -s "$QX_ROOT/LICENSE" "$(dirname "$uninstaller_here")/LICENSE.txt" ||
+    fail "the licence's text is not beside the uninstaller"
 }
 uninstall_and_check() {
   local expected="$1" folder

@@ -20,6 +20,8 @@
 !define BUNDLE_DIR "${VST3_DIR}\QX_Morvane.vst3"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\QX_Morvane"
 !define UNINSTALLER "uninstall.exe"
+; The licence's text, beside the uninstaller.
+!define LICENSE "LICENSE.txt"
 
 !define EXIT_FAILED 2
 !define EXIT_IN_USE 3

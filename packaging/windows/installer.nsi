@@ -5,7 +5,7 @@
 ;
 ; Made by the Windows build's qx_installer target, after the uninstaller (uninstaller.nsi):
 ;   makensis -DVERSION=2.0.2 -DBUNDLE_FILES=bundlefiles.nsh -DUNINSTALLER_EXE=uninstall.exe
-;            -DOUTFILE=setup.exe installer.nsi
+;            -DLICENSE_FILE=LICENSE -DOUTFILE=setup.exe installer.nsi
 ; where bundlefiles.nsh (cmake/NsisBundleFiles.cmake) lists the built bundle's files.
 
 Unicode true
@@ -63,6 +63,7 @@ Function .onInstFailed
     ${If} $QxMadeVST3Folder = 1
       RMDir "${VST3_DIR}"
     ${EndIf}
+    Delete "$INSTDIR\${LICENSE}"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     ${GetParent} "$INSTDIR" $0
@@ -175,6 +176,12 @@ Section "-${PRODUCT}"
   ${If} ${Errors}
     SetErrorLevel ${EXIT_FAILED}
     Abort "Cannot write the uninstaller $INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  ; The licence's text goes beside it.
+  File "/oname=${LICENSE}" "${LICENSE_FILE}"
+  ${If} ${Errors}
+    SetErrorLevel ${EXIT_FAILED}
+    Abort "Cannot write the licence $INSTDIR\${LICENSE}"
   ${EndIf}
 
   ClearErrors

@@ -87,6 +87,7 @@ Function QxRemoveUninstaller
   ${EndIf}
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == ""
+    Delete "$INSTDIR\${LICENSE}"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     ${GetParent} "$INSTDIR" $0
@@ -111,6 +112,7 @@ Section "-Remove"
     RMDir "${VST3_DIR}"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\${LICENSE}"
 
   ; Run from a copy (as an installer runs the one it replaces), this deletes the uninstaller now;
   ; run from the installation's folder, it cannot, and a copy of itself does it once it has ended.
@@ -125,6 +127,7 @@ Section "-Remove"
     ${EndIf}
     ${If} ${Errors}
       Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+      Delete /REBOOTOK "$INSTDIR\${LICENSE}"
       RMDir /REBOOTOK "$INSTDIR"
       SetErrorLevel ${EXIT_RESTART}
       DetailPrint "The uninstaller $INSTDIR\${UNINSTALLER} goes at the next restart."
