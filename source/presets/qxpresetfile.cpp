@@ -132,6 +132,8 @@ bool qxReadPresetBytes (const std::vector<char>& bytes, QXPresetFileContents& co
 		error = "the state does not read";
 		return false;
 	}
+	read.componentState.assign (bytes.begin () + component->offset,
+	                            bytes.begin () + component->offset + component->size);
 	read.hasControllerState = file.contains (kControllerState);
 	int32 size = 0;
 	if (file.readMetaInfo (nullptr, size) && size > 0 && size <= (1 << 20))

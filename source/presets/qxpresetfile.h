@@ -21,6 +21,7 @@ struct QXPresetFileContents
 	std::string plugInName;     // its "PlugInName"
 	std::string plugInCategory; // its "PlugInCategory"
 	bool hasControllerState = false;
+	std::vector<char> componentState; // the chunk's bytes, as a host hands them to setState
 	PlugSettings settings;
 };
 
