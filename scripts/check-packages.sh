@@ -81,7 +81,16 @@ dpkg --root="$root" --force-depends --install "$deb" >"$scratch/dpkg-install.log
   { cat "$scratch/dpkg-install.log"; fail "dpkg --install into the scratch root"; }
 installed="$root/usr/lib/vst3/$bundle_name"
 expect_same "the installed bundle's files" "$(files_below "$linux_build/$bundle_name")" "$(files_below "$installed")"
-(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" | sort) >"$scratch/other-files"
+# The factory presets, in the shared location of the VST 3 preset locations on Linux, as the build
+# wrote them.
+presets_installed="$root/usr/share/vst3/presets/Tessaly/qx Morvane"
+expect_same "the installed factory presets" "$(files_below "$linux_build/presets")" "$(files_below "$presets_installed")"
+[ "$(files_below "$presets_installed" | wc -l)" -ge 10 ] || fail "fewer than 10 factory presets installed"
+while read -r file; do
+  cmp -s "$linux_build/presets/$file" "$presets_installed/$file" || fail "preset $file differs from the built one"
+done < <(files_below "$presets_installed")
+ok "the factory presets in /usr/share/vst3/presets/Tessaly/qx Morvane as built"
+(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" ! -path "usr/share/vst3/presets/*" | sort) >"$scratch/other-files"
 expect_same "the package's other files" "usr/bin/qxhost
 usr/share/doc/qx-morvane/README.md
 usr/share/doc/qx-morvane/changelog.gz
