@@ -10,10 +10,9 @@
 namespace {
 
 const QXHost::Command* const commands[] = {
-    &QXHost::infoCommand,
+    &QXHost::infoCommand,   &QXHost::presetsCommand,
 #if QX_WITH_AUDIO_FILE_COMMANDS
-    &QXHost::renderCommand,
-    &QXHost::toneCommand,
+    &QXHost::renderCommand, &QXHost::toneCommand,
 #endif
 #if QX_WITH_EDITOR_COMMAND
     &QXHost::editorCommand,
