@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh made in build/packages/, from the built files:
-#   - the Debian package: control fields, file list, Depends against the libraries that its
-#     programs link, lintian; installed into a scratch root with dpkg, the bundle loads in qxhost
-#     info, and removing it leaves nothing behind;
+#   - the Debian package: control fields, file list (the factory presets in the shared preset
+#     location among them), Depends against the libraries that its programs link, lintian;
+#     installed into a scratch root with dpkg, the bundle loads in qxhost info (also found without
+#     --bundle), and removing it leaves nothing behind;
 #   - the Windows installer, under Wine: run silently, it puts the bundle into the common VST 3
 #     folder, where qxhost.exe info loads it, and registers its uninstaller; the silent uninstaller
 #     leaves the VST 3 folder as it was, whether the installer made it or other plug-ins were there,
@@ -138,6 +139,25 @@ head -n 1 "$scratch/info-installed" | grep -qF "$installed/Contents/" ||
 expect_same "qxhost info of the installed bundle" "$(report_of "$scratch/info-built")" \
   "$(report_of "$scratch/info-installed")"
 ok "qxhost info loads the bundle installed into the scratch root"
+
+# Without --bundle the packaged qxhost looks where hosts look, the user's folder first, and says
+# which bundle it used; with none there it names the folders it looked in, /usr/lib/vst3 among them.
+home="$scratch/home"
+mkdir -p "$home/.vst3"
+ln -s "$installed" "$home/.vst3/$bundle_name"
+HOME="$home" "$root/usr/bin/qxhost" info >"$scratch/info-found" 2>&1 ||
+  { cat "$scratch/info-found"; fail "qxhost info without --bundle does not load the bundle in ~/.vst3"; }
+grep -qF "qxhost: using $home/.vst3/$bundle_name (found in the user VST 3 folder $home/.vst3)" "$scratch/info-found" ||
+  fail "qxhost info without --bundle does not say it used ~/.vst3: $(head -n 2 "$scratch/info-found")"
+rm "$home/.vst3/$bundle_name"
+if [ ! -e "/usr/lib/vst3/$bundle_name" ] && [ ! -e "/usr/local/lib/vst3/$bundle_name" ]; then
+  status=0
+  HOME="$home" "$root/usr/bin/qxhost" info >"$scratch/info-none" 2>&1 || status=$?
+  expect_same "qxhost info without a bundle anywhere: the exit code" 4 "$status"
+  grep -qF "no $bundle_name in the VST 3 folders: $home/.vst3 /usr/lib/vst3 /usr/local/lib/vst3" "$scratch/info-none" ||
+    fail "qxhost info without a bundle anywhere: $(cat "$scratch/info-none")"
+fi
+ok "without --bundle the packaged qxhost uses ~/.vst3 first and says so, and names ~/.vst3, /usr/lib/vst3 and /usr/local/lib/vst3 when none holds the bundle"
 
 dpkg --root="$root" --remove qx-morvane >"$scratch/dpkg-remove.log" 2>&1 ||
   { cat "$scratch/dpkg-remove.log"; fail "dpkg --remove in the scratch root"; }
