@@ -24,6 +24,8 @@ echo "==> installed the factory presets into $HOME/.vst3/presets/Tessaly/qx Morv
 qxhost="$build/tools/qxhost/qxhost"
 echo "==> qxhost info $installed"
 "$qxhost" info --bundle "$installed"
+echo "==> qxhost presets"
+"$qxhost" presets
 demo="$build/demo"
 mkdir -p "$demo"
 echo "==> rendering a demo file"
