@@ -121,6 +121,16 @@ bool qxReadPresetBytes (const std::vector<char>& bytes, QXPresetFileContents& co
 		error = "no component state";
 		return false;
 	}
+	// The chunk list's offsets and sizes are the file's word: a chunk must lie inside the file.
+	const auto inside = [&bytes] (const PresetFile::Entry& entry) {
+		return entry.offset >= 0 && entry.size >= 0 && entry.offset <= static_cast<TSize> (bytes.size ()) &&
+		       entry.size <= static_cast<TSize> (bytes.size ()) - entry.offset;
+	};
+	if (!inside (*component))
+	{
+		error = "not a VST 3 preset file";
+		return false;
+	}
 	if (component->size != kStateStreamSize)
 	{
 		error = "the state is " + std::to_string (component->size) + " bytes, not " + std::to_string (kStateStreamSize);
@@ -136,7 +146,8 @@ bool qxReadPresetBytes (const std::vector<char>& bytes, QXPresetFileContents& co
 	                            bytes.begin () + component->offset + component->size);
 	read.hasControllerState = file.contains (kControllerState);
 	int32 size = 0;
-	if (file.readMetaInfo (nullptr, size) && size > 0 && size <= (1 << 20))
+	const PresetFile::Entry* meta = file.getEntry (kMetaInfo);
+	if (meta && inside (*meta) && file.readMetaInfo (nullptr, size) && size > 0)
 	{
 		std::string xml (static_cast<size_t> (size), '\0');
 		if (file.readMetaInfo (xml.data (), size))

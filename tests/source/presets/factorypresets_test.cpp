@@ -97,6 +97,15 @@ TEST (PresetFile, DamagedOrForeignFilesAreRefusedWithTheirReason)
 	ASSERT_NE (at, noState.end ());
 	*at = 'X';
 	cases.push_back ({"no component state", noState, "no component state"});
+	// The component state's size in the chunk list (the 8 bytes after its ID and offset) beyond the
+	// file's end.
+	auto beyond = good;
+	const std::string listId = "List";
+	const auto list = std::search (beyond.begin () + 48, beyond.end (), listId.begin (), listId.end ());
+	const auto entry = std::search (list, beyond.end (), comp.begin (), comp.end ());
+	ASSERT_NE (entry, beyond.end ());
+	std::fill (entry + 12, entry + 20, '\x7f');
+	cases.push_back ({"a chunk beyond the end", beyond, "not a VST 3 preset file"});
 	for (const Case& c : cases)
 	{
 		QXPresetFileContents read;
