@@ -12,7 +12,8 @@ namespace Vst {
 struct QXPresetLocation
 {
 	std::string folder; // UTF-8
-	bool user;          // the user's own folder, else a shared (factory) one
+	bool user;          // the user's own folder (where the user's presets are saved)
+	const char* kind;   // "user", "user factory" (Windows' %APPDATA%) or "shared"
 };
 
 // A name as a folder name of the preset locations.

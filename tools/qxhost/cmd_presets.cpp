@@ -84,7 +84,7 @@ int runPresets (const std::vector<std::string>& argv)
 	else
 	{
 		for (const QXPresetLocation& location : qxPresetLocations ())
-			unusable += listFolder (location.folder, location.user ? "user" : "shared");
+			unusable += listFolder (location.folder, location.kind);
 	}
 	if (unusable)
 		std::cout << unusable << (unusable == 1 ? " file is" : " files are") << " unusable\n";

@@ -11,9 +11,9 @@ std::vector<QXPresetLocation> qxPresetRoots ()
 	std::vector<QXPresetLocation> roots;
 	const char* home = std::getenv ("HOME");
 	if (home && *home)
-		roots.push_back ({std::string (home) + "/.vst3/presets", true});
-	roots.push_back ({"/usr/share/vst3/presets", false});
-	roots.push_back ({"/usr/local/share/vst3/presets", false});
+		roots.push_back ({std::string (home) + "/.vst3/presets", true, "user"});
+	roots.push_back ({"/usr/share/vst3/presets", false, "shared"});
+	roots.push_back ({"/usr/local/share/vst3/presets", false, "shared"});
 	return roots;
 }
 

@@ -37,13 +37,20 @@ std::string knownFolder (REFKNOWNFOLDERID id)
 std::vector<QXPresetLocation> qxPresetRoots ()
 {
 	std::vector<QXPresetLocation> roots;
-	const std::pair<const KNOWNFOLDERID*, bool> folders[] = {
-	    {&FOLDERID_Documents, true}, {&FOLDERID_RoamingAppData, false}, {&FOLDERID_ProgramData, false}};
-	for (const auto& [id, user] : folders)
+	struct Root
 	{
-		const std::string folder = knownFolder (*id);
+		const KNOWNFOLDERID* id;
+		bool user;
+		const char* kind;
+	};
+	const Root folders[] = {{&FOLDERID_Documents, true, "user"},
+	                        {&FOLDERID_RoamingAppData, false, "user factory"},
+	                        {&FOLDERID_ProgramData, false, "shared"}};
+	for (const Root& root : folders)
+	{
+		const std::string folder = knownFolder (*root.id);
 		if (!folder.empty ())
-			roots.push_back ({folder + "\\VST3 Presets", user});
+			roots.push_back ({folder + "\\VST3 Presets", root.user, root.kind});
 	}
 	return roots;
 }
