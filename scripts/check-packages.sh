@@ -172,6 +172,12 @@ echo "==> the Windows installer"
 installer="$packages/qx-morvane-${version}-win64-setup.exe"
 [ -f "$installer" ] || fail "no Windows installer $installer"
 file -b "$installer" | grep -q "PE32+ executable.*x86-64" || fail "the installer is not a 64-bit program"
+# The Windows build's preset writer (run under Wine) writes the same files as the Linux build's.
+expect_same "the Windows build's factory presets" "$(files_below "$linux_build/presets")" "$(files_below "$windows/presets")"
+while read -r file; do
+  cmp -s "$linux_build/presets/$file" "$windows/presets/$file" || fail "preset $file differs between the Linux and the Windows build"
+done < <(files_below "$windows/presets")
+ok "the Windows build's factory presets are the Linux build's, byte for byte"
 
 # A Wine prefix of its own, made anew; `wine.sh wait` lets the uninstaller finish, which carries on
 # in a copy of itself after the program started has returned.
