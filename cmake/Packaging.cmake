@@ -22,7 +22,9 @@ if(WIN32)
   target_link_libraries(qx_dll_holder PRIVATE qx_warnings)
 
   find_program(QX_MAKENSIS makensis)
-  if(NOT QX_MAKENSIS OR NOT TARGET QX_Morvane)
+  # The installer carries the factory presets, which the build writes by running its preset writer
+  # under Wine.
+  if(NOT QX_MAKENSIS OR NOT TARGET QX_Morvane OR NOT TARGET qx_factory_presets)
     return()
   endif()
   if(IS_ABSOLUTE "${QX_VST3_INSTALL_DIR}")
@@ -40,12 +42,15 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component plugin --strip --prefix ${_qx_stage}
     COMMAND ${CMAKE_COMMAND} -DBUNDLE=${_qx_bundle} -DOUTPUT=${_qx_generated}/bundlefiles.nsh
       -P ${PROJECT_SOURCE_DIR}/cmake/NsisBundleFiles.cmake
+    COMMAND ${CMAKE_COMMAND} -DPRESETS=${QX_PRESETS_DIR} -DOUTPUT=${_qx_generated}/presetfiles.nsh
+      -P ${PROJECT_SOURCE_DIR}/cmake/NsisPresetFiles.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QX_PACKAGE_DIR}
     COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
+      -DPRESET_FILES=${_qx_generated}/presetfiles.nsh
       -DOUTFILE=${_qx_uninstaller} ${_qx_packaging}/windows/uninstaller.nsi
     COMMAND ${QX_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DBUNDLE_FILES=${_qx_generated}/bundlefiles.nsh
-      -DUNINSTALLER_EXE=${_qx_uninstaller} -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
-    DEPENDS QX_Morvane
+      -DPRESET_FILES=${_qx_generated}/presetfiles.nsh -DUNINSTALLER_EXE=${_qx_uninstaller} -DLICENSE_FILE=${PROJECT_SOURCE_DIR}/LICENSE -DOUTFILE=${QX_INSTALLER_FILE} ${_qx_packaging}/windows/installer.nsi
+    DEPENDS QX_Morvane qx_factory_presets
     BYPRODUCTS ${QX_INSTALLER_FILE} ${_qx_uninstaller}
     COMMENT "Making the Windows installer ${QX_INSTALLER_FILE}"
     VERBATIM)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh made in build/packages/, from the built files:
-#   - the Debian package: control fields, file list, Depends against the libraries that its
-#     programs link, lintian; installed into a scratch root with dpkg, the bundle loads in qxhost
-#     info, and removing it leaves nothing behind;
+#   - the Debian package: control fields, file list (the factory presets in the shared preset
+#     location among them), Depends against the libraries that its programs link, lintian;
+#     installed into a scratch root with dpkg, the bundle loads in qxhost info (also found without
+#     --bundle), and removing it leaves nothing behind;
 #   - the Windows installer, under Wine: run silently, it puts the bundle into the common VST 3
-#     folder, where qxhost.exe info loads it, and registers its uninstaller; the silent uninstaller
-#     leaves the VST 3 folder as it was, whether the installer made it or other plug-ins were there,
+#     folder, where qxhost.exe info loads it, the factory presets into the shared preset location
+#     (%ProgramData%\VST3 Presets\Tessaly\qx Morvane), the licence beside its uninstaller, and
+#     registers its uninstaller; the silent uninstaller leaves the VST 3 folder and the presets
+#     folder as they were, whether the installer made them or other plug-ins were there,
 #     also after installing over an earlier installation; an installer that cannot write its
 #     uninstaller fails and installs nothing; while another program has the installed plug-in
 #     loaded (qx_dll_holder, a stand-in for a host), the installer and the uninstaller exit with 3
@@ -81,7 +84,16 @@ dpkg --root="$root" --force-depends --install "$deb" >"$scratch/dpkg-install.log
   { cat "$scratch/dpkg-install.log"; fail "dpkg --install into the scratch root"; }
 installed="$root/usr/lib/vst3/$bundle_name"
 expect_same "the installed bundle's files" "$(files_below "$linux_build/$bundle_name")" "$(files_below "$installed")"
-(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" | sort) >"$scratch/other-files"
+# The factory presets, in the shared location of the VST 3 preset locations on Linux, as the build
+# wrote them.
+presets_installed="$root/usr/share/vst3/presets/Tessaly/qx Morvane"
+expect_same "the installed factory presets" "$(files_below "$linux_build/presets")" "$(files_below "$presets_installed")"
+[ "$(files_below "$presets_installed" | wc -l)" -ge 10 ] || fail "fewer than 10 factory presets installed"
+while read -r file; do
+  cmp -s "$linux_build/presets/$file" "$presets_installed/$file" || fail "preset $file differs from the built one"
+done < <(files_below "$presets_installed")
+ok "the factory presets in /usr/share/vst3/presets/Tessaly/qx Morvane as built"
+(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" ! -path "usr/share/vst3/presets/*" | sort) >"$scratch/other-files"
 expect_same "the package's other files" "usr/bin/qxhost
 usr/share/doc/qx-morvane/README.md
 usr/share/doc/qx-morvane/changelog.gz
@@ -130,6 +142,25 @@ expect_same "qxhost info of the installed bundle" "$(report_of "$scratch/info-bu
   "$(report_of "$scratch/info-installed")"
 ok "qxhost info loads the bundle installed into the scratch root"
 
+# Without --bundle the packaged qxhost looks where hosts look, the user's folder first, and says
+# which bundle it used; with none there it names the folders it looked in, /usr/lib/vst3 among them.
+home="$scratch/home"
+mkdir -p "$home/.vst3"
+ln -s "$installed" "$home/.vst3/$bundle_name"
+HOME="$home" "$root/usr/bin/qxhost" info >"$scratch/info-found" 2>&1 ||
+  { cat "$scratch/info-found"; fail "qxhost info without --bundle does not load the bundle in ~/.vst3"; }
+grep -qF "qxhost: using $home/.vst3/$bundle_name (found in the user VST 3 folder $home/.vst3)" "$scratch/info-found" ||
+  fail "qxhost info without --bundle does not say it used ~/.vst3: $(head -n 2 "$scratch/info-found")"
+rm "$home/.vst3/$bundle_name"
+if [ ! -e "/usr/lib/vst3/$bundle_name" ] && [ ! -e "/usr/local/lib/vst3/$bundle_name" ]; then
+  status=0
+  HOME="$home" "$root/usr/bin/qxhost" info >"$scratch/info-none" 2>&1 || status=$?
+  expect_same "qxhost info without a bundle anywhere: the exit code" 4 "$status"
+  grep -qF "no $bundle_name in the VST 3 folders: $home/.vst3 /usr/lib/vst3 /usr/local/lib/vst3" "$scratch/info-none" ||
+    fail "qxhost info without a bundle anywhere: $(cat "$scratch/info-none")"
+fi
+ok "without --bundle the packaged qxhost uses ~/.vst3 first and says so, and names ~/.vst3, /usr/lib/vst3 and /usr/local/lib/vst3 when none holds the bundle"
+
 dpkg --root="$root" --remove qx-morvane >"$scratch/dpkg-remove.log" 2>&1 ||
   { cat "$scratch/dpkg-remove.log"; fail "dpkg --remove in the scratch root"; }
 left="$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)"
@@ -141,6 +172,12 @@ echo "==> the Windows installer"
 installer="$packages/qx-morvane-${version}-win64-setup.exe"
 [ -f "$installer" ] || fail "no Windows installer $installer"
 file -b "$installer" | grep -q "PE32+ executable.*x86-64" || fail "the installer is not a 64-bit program"
+# The Windows build's preset writer (run under Wine) writes the same files as the Linux build's.
+expect_same "the Windows build's factory presets" "$(files_below "$linux_build/presets")" "$(files_below "$windows/presets")"
+while read -r file; do
+  cmp -s "$linux_build/presets/$file" "$windows/presets/$file" || fail "preset $file differs between the Linux and the Windows build"
+done < <(files_below "$windows/presets")
+ok "the Windows build's factory presets are the Linux build's, byte for byte"
 
 # A Wine prefix of its own, made anew; `wine.sh wait` lets the uninstaller finish, which carries on
 # in a copy of itself after the program started has returned.
@@ -169,6 +206,16 @@ wine_text common_files cmd /c echo %CommonProgramFiles%
 vst3_windows="$common_files\\VST3"
 unix_path vst3 "$vst3_windows"
 bundle_windows="$vst3_windows\\$bundle_name"
+# The shared factory location of the VST 3 preset locations on Windows.
+wine_text program_data cmd /c echo %ProgramData%
+presets_root_windows="$program_data\\VST3 Presets"
+unix_path presets_root "$presets_root_windows"
+presets_windows="$presets_root_windows\\Tessaly\\qx Morvane"
+presets_here="$presets_root/Tessaly/qx Morvane"
+# What the VST 3 presets folder holds, or that there is none.
+presets_state() {
+  if [ -d "$presets_root" ]; then (cd "$presets_root" && find . | sort); else echo "no folder"; fi
+}
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QX_Morvane'
 # registry_value <name>: a value of the uninstaller's registration, into $value.
 registry_value() {
@@ -216,13 +263,24 @@ install_and_check() {
   expect_same "QuietUninstallString" "\"$uninstaller\" /S" "$value"
   unix_path uninstaller_here "$uninstaller"
   [ -f "$uninstaller_here" ] || fail "no uninstaller at $uninstaller ($uninstaller_here)"
+  cmp -s "$QX_ROOT/LICENSE" "$(dirname "$uninstaller_here")/LICENSE.txt" ||
+    fail "the licence's text is not beside the uninstaller"
+  expect_same "the installed factory presets" "$(files_below "$windows/presets")" "$(files_below "$presets_here")"
+  while read -r file; do
+    cmp -s "$windows/presets/$file" "$presets_here/$file" || fail "preset $file differs from the built one"
+  done < <(files_below "$presets_here")
+  wine "$windows/tools/qxhost/qxhost.exe" presets >"$scratch/presets-windows" 2>&1 ||
+    fail "qxhost.exe presets failed: $(cat "$scratch/presets-windows")"
+  grep -qF "shared: $presets_windows ($(files_below "$presets_here" | wc -l) files)" "$scratch/presets-windows" ||
+    fail "qxhost.exe presets does not list the installed presets: $(cat "$scratch/presets-windows")"
 }
 uninstall_and_check() {
-  local expected="$1" folder
+  local expected="$1" expected_presets="${2:-no folder}" folder
   folder="$(dirname "$uninstaller_here")"
   wine "$uninstaller" /S || fail "the uninstaller failed"
   settle
   expect_same "the VST 3 folder after uninstalling" "$expected" "$(vst3_state)"
+  expect_same "the VST 3 presets folder after uninstalling" "$expected_presets" "$(presets_state)"
   [ ! -e "$folder" ] || fail "the uninstaller's folder $folder stays"
   ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller's registration stays"
 }
@@ -230,19 +288,22 @@ uninstall_and_check() {
 # A fresh Windows has no VST 3 folder: the installer makes it, the uninstaller removes it again.
 expect_same "the VST 3 folder of a fresh prefix" "no folder" "$(vst3_state)"
 install_and_check
-ok "installed silently into $bundle_windows; qxhost.exe info loads it there; registered with name, publisher, version, size, uninstall commands"
+ok "installed silently into $bundle_windows, the factory presets into $presets_windows (qxhost.exe presets lists them), the licence beside the uninstaller; qxhost.exe info loads it there; registered with name, publisher, version, size, uninstall commands"
 uninstall_and_check "no folder"
-ok "the silent uninstaller removes the bundle, the VST 3 folder it made, itself and its registration"
+ok "the silent uninstaller removes the bundle, the presets, the VST 3 and presets folders it made, the licence, itself and its registration"
 
 # Beside another plug-in, installed twice (the second over the first), then uninstalled: the VST 3
 # folder is as it was.
 mkdir -p "$vst3/Other.vst3/Contents/x86_64-win"
 echo "another plug-in" >"$vst3/Other.vst3/Contents/x86_64-win/Other.vst3"
+mkdir -p "$presets_root/Other/Other"
+echo "another plug-in's preset" >"$presets_root/Other/Other/Other.vstpreset"
 before="$(vst3_state)"
+presets_before="$(presets_state)"
 install_and_check
 install_and_check
-uninstall_and_check "$before"
-ok "installed twice beside another plug-in and uninstalled, the VST 3 folder is as it was"
+uninstall_and_check "$before" "$presets_before"
+ok "installed twice beside another plug-in and its presets and uninstalled, the VST 3 folder and the VST 3 presets folder are as they were"
 
 # An installer that cannot write its uninstaller (a folder stands in its way) fails, and installs and
 # registers nothing.
@@ -250,6 +311,7 @@ mkdir -p "$uninstaller_here"
 if wine "$installer" /S; then fail "the installer reports success without its uninstaller"; fi
 settle
 expect_same "the VST 3 folder after the failed installation" "$before" "$(vst3_state)"
+expect_same "the VST 3 presets folder after the failed installation" "$presets_before" "$(presets_state)"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the failed installation registered an uninstaller"
 ok "an installer that cannot write its uninstaller fails and installs nothing"
 
@@ -278,10 +340,11 @@ stop_holder() {
   touch "$holder_stop"
   wait "$holder" || fail "qx_dll_holder failed: $(cat "$scratch/holder.log")"
 }
-# What an installation is: the VST 3 folder's files with their contents, the uninstaller's folder,
-# the registration.
+# What an installation is: the VST 3 folder's and the presets folder's files with their contents,
+# the uninstaller's folder, the registration.
 installation_state() {
   (cd "$vst3" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+  (cd "$presets_root" && find . -type f -print0 | sort -z | xargs -0 md5sum)
   files_below "$(dirname "$uninstaller_here")"
   wine reg query "$key" 2>&1 || true
 }
@@ -307,7 +370,7 @@ expect_same "the installation after the uninstaller ran while the plug-in was lo
 ok "while another program has the installed plug-in loaded, the installer and the uninstaller exit with 3 and change no file and no registration"
 stop_holder
 install_and_check
-uninstall_and_check "$before"
+uninstall_and_check "$before" "$presets_before"
 ok "once that program has ended, the installer replaces the files and the registration, and the uninstaller removes them"
 
 # A folder given with /D= that cannot be used is refused; nothing is installed, not even into the
@@ -324,7 +387,7 @@ done
 rm "$drive_c/blocker"
 install_and_check '/D=C:\qx-custom'
 expect_same "the uninstaller installed with /D=C:\qx-custom" 'C:\qx-custom\uninstall.exe' "$uninstaller"
-uninstall_and_check "$before"
+uninstall_and_check "$before" "$presets_before"
 ok "a folder given with /D= that is relative, without a drive, on a missing drive or behind a file is refused with exit code 4, installing nothing; a usable one is used"
 
 # An installer that cannot write a file of the bundle (a folder in its place) fails, and takes back
@@ -333,6 +396,7 @@ mkdir -p "$vst3/$bundle_name/Contents/Resources/plug.uidesc"
 blocked="$(vst3_state)"
 expect_exit "the installer that cannot write plug.uidesc" 2 "$installer" /S
 expect_same "the VST 3 folder after the installer that cannot write plug.uidesc" "$blocked" "$(vst3_state)"
+expect_same "the VST 3 presets folder after the installer that cannot write plug.uidesc" "$presets_before" "$(presets_state)"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the installer that cannot write plug.uidesc registered an uninstaller"
 [ ! -e "$(dirname "$uninstaller_here")" ] || fail "the installer that cannot write plug.uidesc left its uninstaller"
 rm -r "${vst3:?}/$bundle_name"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the plug-in in Release, installs the bundle into ~/.vst3 and
-# shows it working through the command-line host.
+# the factory presets into ~/.vst3/presets/Tessaly/qx Morvane, and shows it working through the
+# command-line host.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}"
@@ -9,17 +10,22 @@ build="$QX_ROOT/build/release"
 
 # Install the bundle the way VST 3 hosts on Linux look for it, the whole folder in ~/.vst3, through
 # the build's install rule (the release preset installs into the home folder). A bundle installed
-# before is removed first, so that none of its files outlive it.
+# before is removed first, so that none of its files outlive it. The factory presets go into the
+# user's VST 3 preset location, where they replace files of the same names and leave the user's own
+# presets there as they are.
 installed="$HOME/.vst3/QX_Morvane.vst3"
 rm -rf "$installed"
 cmake --install "$build"
 echo "==> installed the plug-in bundle into $installed"
+echo "==> installed the factory presets into $HOME/.vst3/presets/Tessaly/qx Morvane"
 
 # Show it working: what a host's scanner sees, then a demo file equalised through the installed
 # bundle (a sweep with the 1 kHz band raised by 12 dB and the 63 Hz band cut by 6 dB).
 qxhost="$build/tools/qxhost/qxhost"
 echo "==> qxhost info $installed"
 "$qxhost" info --bundle "$installed"
+echo "==> qxhost presets"
+"$qxhost" presets
 demo="$build/demo"
 mkdir -p "$demo"
 echo "==> rendering a demo file"

@@ -18,8 +18,15 @@
 !define PUBLISHER "Tessaly"
 !define VST3_DIR "$COMMONFILES64\VST3"
 !define BUNDLE_DIR "${VST3_DIR}\QX_Morvane.vst3"
+; The shared factory location of the VST 3 preset locations (%PROGRAMDATA%\VST3 Presets), with
+; SetShellVarContext all (both programs' .onInit); its company and plug-in folders.
+!define PRESETS_ROOT "$APPDATA\VST3 Presets"
+!define PRESETS_COMPANY_DIR "${PRESETS_ROOT}\${PUBLISHER}"
+!define PRESETS_DIR "${PRESETS_COMPANY_DIR}\${PRODUCT}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\QX_Morvane"
 !define UNINSTALLER "uninstall.exe"
+; The licence's text, beside the uninstaller.
+!define LICENSE "LICENSE.txt"
 
 !define EXIT_FAILED 2
 !define EXIT_IN_USE 3

@@ -1,12 +1,15 @@
 ; The Windows installer of qx Morvane (64-bit): puts the bundle QX_Morvane.vst3 into the common
-; VST 3 folder (%CommonProgramFiles%\VST3), where Windows VST 3 hosts look for plug-ins, and
+; VST 3 folder (%CommonProgramFiles%\VST3), where Windows VST 3 hosts look for plug-ins, the
+; factory presets into %PROGRAMDATA%\VST3 Presets\Tessaly\qx Morvane, where they look for presets,
+; the licence beside the uninstaller, and
 ; registers an uninstaller in "Apps & features" that removes exactly what was installed. /S runs
 ; it silently; /D=<folder> (last, unquoted) chooses the uninstaller's folder. Exit codes: common.nsh.
 ;
 ; Made by the Windows build's qx_installer target, after the uninstaller (uninstaller.nsi):
 ;   makensis -DVERSION=2.0.2 -DBUNDLE_FILES=bundlefiles.nsh -DUNINSTALLER_EXE=uninstall.exe
-;            -DOUTFILE=setup.exe installer.nsi
-; where bundlefiles.nsh (cmake/NsisBundleFiles.cmake) lists the built bundle's files.
+;            -DLICENSE_FILE=LICENSE -DPRESET_FILES=presetfiles.nsh -DOUTFILE=setup.exe installer.nsi
+; where bundlefiles.nsh (cmake/NsisBundleFiles.cmake) lists the built bundle's files and
+; presetfiles.nsh (cmake/NsisPresetFiles.cmake) the factory presets.
 
 Unicode true
 Target amd64-unicode
@@ -20,6 +23,7 @@ SetCompressor /SOLID lzma
 !define IN_USE_CANCEL_TEXT "Cancel leaves what is installed as it is."
 !include "${__FILEDIR__}\common.nsh"
 !include "${BUNDLE_FILES}"
+!include "${PRESET_FILES}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -44,12 +48,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 ; 1 once the installation has begun to write (the old installation is gone then), until it is
-; registered; whether it made the VST 3 folder.
+; registered; whether it made the VST 3 folder, and the VST 3 presets folder.
 Var QxWriting
 Var QxMadeVST3Folder
+Var QxMadePresetsRoot
 
 Function .onInit
   SetRegView 64
+  SetShellVarContext all
   Call QxCheckRequestedFolder
 FunctionEnd
 
@@ -63,6 +69,11 @@ Function .onInstFailed
     ${If} $QxMadeVST3Folder = 1
       RMDir "${VST3_DIR}"
     ${EndIf}
+    !insertmacro QX_UNINSTALL_PRESETS
+    ${If} $QxMadePresetsRoot = 1
+      RMDir "${PRESETS_ROOT}"
+    ${EndIf}
+    Delete "$INSTDIR\${LICENSE}"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     ${GetParent} "$INSTDIR" $0
@@ -166,6 +177,10 @@ Section "-${PRODUCT}"
   ${IfNot} ${FileExists} "${VST3_DIR}\*.*"
     StrCpy $QxMadeVST3Folder 1
   ${EndIf}
+  StrCpy $QxMadePresetsRoot 0
+  ${IfNot} ${FileExists} "${PRESETS_ROOT}\*.*"
+    StrCpy $QxMadePresetsRoot 1
+  ${EndIf}
 
   ; The uninstaller first: without it the installation fails before it puts anything in place.
   StrCpy $QxWriting 1
@@ -176,12 +191,25 @@ Section "-${PRODUCT}"
     SetErrorLevel ${EXIT_FAILED}
     Abort "Cannot write the uninstaller $INSTDIR\${UNINSTALLER}"
   ${EndIf}
+  ; The licence's text goes beside it.
+  File "/oname=${LICENSE}" "${LICENSE_FILE}"
+  ${If} ${Errors}
+    SetErrorLevel ${EXIT_FAILED}
+    Abort "Cannot write the licence $INSTDIR\${LICENSE}"
+  ${EndIf}
 
   ClearErrors
   !insertmacro QX_INSTALL_BUNDLE
   ${If} ${Errors}
     SetErrorLevel ${EXIT_FAILED}
     Abort "Cannot write the plug-in into ${BUNDLE_DIR}; it is not installed."
+  ${EndIf}
+
+  ClearErrors
+  !insertmacro QX_INSTALL_PRESETS
+  ${If} ${Errors}
+    SetErrorLevel ${EXIT_FAILED}
+    Abort "Cannot write the factory presets into ${PRESETS_DIR}; ${PRODUCT} is not installed."
   ${EndIf}
 
   ClearErrors
@@ -196,6 +224,7 @@ Section "-${PRODUCT}"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadeVST3Folder" $QxMadeVST3Folder
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadePresetsFolder" $QxMadePresetsRoot
   ${If} ${Errors}
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     SetErrorLevel ${EXIT_FAILED}

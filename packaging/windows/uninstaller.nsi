@@ -1,6 +1,7 @@
 ; The uninstaller of qx Morvane, which the installer puts beside its registration: removes exactly
-; the files the installer put into the common VST 3 folder, the folders they leave empty (the VST 3
-; folder only if the installer made it), its registration and itself. /S runs it silently. Exit
+; the files the installer put into the common VST 3 folder and the VST 3 presets folder, the folders
+; they leave empty (the VST 3 folder and the VST 3 presets folder only if the installer made them),
+; the licence, its registration and itself. /S runs it silently. Exit
 ; codes: common.nsh.
 ;
 ; It is an NSIS installer program, not one that WriteUninstaller makes: those hand over to a copy
@@ -11,7 +12,8 @@
 ; itself deleted at the next restart.
 ;
 ; Made by the Windows build's qx_installer target:
-;   makensis -DVERSION=2.0.2 -DBUNDLE_FILES=bundlefiles.nsh -DOUTFILE=uninstall.exe uninstaller.nsi
+;   makensis -DVERSION=2.0.2 -DBUNDLE_FILES=bundlefiles.nsh -DPRESET_FILES=presetfiles.nsh
+;            -DOUTFILE=uninstall.exe uninstaller.nsi
 
 Unicode true
 Target amd64-unicode
@@ -25,6 +27,7 @@ SetCompressor /SOLID lzma
 !define IN_USE_CANCEL_TEXT "Cancel leaves qx Morvane installed."
 !include "${__FILEDIR__}\common.nsh"
 !include "${BUNDLE_FILES}"
+!include "${PRESET_FILES}"
 
 Name "${PRODUCT} ${VERSION}"
 Caption "${PRODUCT} ${VERSION} Uninstall"
@@ -58,6 +61,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${PUBLISHER}"
 
 Function .onInit
   SetRegView 64
+  SetShellVarContext all
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/CLEANUP=" $1
@@ -87,6 +91,7 @@ Function QxRemoveUninstaller
   ${EndIf}
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == ""
+    Delete "$INSTDIR\${LICENSE}"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     ${GetParent} "$INSTDIR" $0
@@ -110,7 +115,13 @@ Section "-Remove"
   ${If} $1 = 1
     RMDir "${VST3_DIR}"
   ${EndIf}
+  ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "MadePresetsFolder"
+  !insertmacro QX_UNINSTALL_PRESETS
+  ${If} $1 = 1
+    RMDir "${PRESETS_ROOT}"
+  ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\${LICENSE}"
 
   ; Run from a copy (as an installer runs the one it replaces), this deletes the uninstaller now;
   ; run from the installation's folder, it cannot, and a copy of itself does it once it has ended.
@@ -125,6 +136,7 @@ Section "-Remove"
     ${EndIf}
     ${If} ${Errors}
       Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+      Delete /REBOOTOK "$INSTDIR\${LICENSE}"
       RMDir /REBOOTOK "$INSTDIR"
       SetErrorLevel ${EXIT_RESTART}
       DetailPrint "The uninstaller $INSTDIR\${UNINSTALLER} goes at the next restart."

@@ -1,5 +1,6 @@
 // Which bundle a subcommand loads: the one named with --bundle, else the bundle built next to this
-// program, else the one installed in ~/.vst3 (on Windows in the common VST3 folder).
+// program (a build tree's qxhost), else the first found where hosts look (bundlefolders.h), the
+// user's folder first; which one is used is said on standard error.
 #pragma once
 
 #include "hostmodule.h"
@@ -10,7 +11,9 @@
 
 namespace QXHost {
 
-std::string defaultBundlePath ();
+// The bundle used without --bundle, and why (empty `why` for none found; then `path` is the
+// first place looked).
+std::string defaultBundlePath (std::string* why = nullptr);
 
 // Loads the bundle (the given one or the default) and prints the reason to stderr on failure.
 std::shared_ptr<HostModule> loadBundle (const std::optional<std::string>& given);

@@ -4,6 +4,7 @@
 #include "bundlelocation.h"
 #include "commands.h"
 #include "plugininstance.h"
+#include "presetoption.h"
 #include "qxnumbers.h"
 #include "settings.h"
 #include "soundfile.h"
@@ -173,7 +174,7 @@ long long renderFrames (PluginInstance& plugin, SoundFile& in, SoundFile& out, i
 
 int runRender (const std::vector<std::string>& argv)
 {
-	Arguments args (argv, {"bundle", "band", "level", "precision", "block", "format"}, {"bypass"});
+	Arguments args (argv, {"bundle", "preset", "band", "level", "precision", "block", "format"}, {"bypass"});
 	RenderOptions options;
 	std::string error;
 	if (!parseOptions (args, options, error))
@@ -208,6 +209,12 @@ int runRender (const std::vector<std::string>& argv)
 	{
 		std::cerr << "qxhost render: " << error << "\n";
 		return kExitFailure;
+	}
+	bool presetFileProblem = false;
+	if (!applyPresetOption (args, *plugin, error, presetFileProblem))
+	{
+		std::cerr << "qxhost render: " << error << "\n";
+		return presetFileProblem ? kExitFile : kExitFailure;
 	}
 	std::vector<ParameterSetting> settings;
 	if (!readSettings (args, *plugin, settings, error))
@@ -262,7 +269,7 @@ int runRender (const std::vector<std::string>& argv)
 
 const Command renderCommand {
     "render",
-    "IN.wav OUT.wav [--band N=VALUE]... [--level VALUE] [--bypass]\n"
+    "IN.wav OUT.wav [--preset FILE.vstpreset] [--band N=VALUE]... [--level VALUE] [--bypass]\n"
     "         [--precision 32|64] [--block SAMPLES] [--format float|double|pcm16|pcm24] [--bundle BUNDLE]",
     "equalises a stereo WAV file; VALUE in dB (+6dB) or normalised (0.25); band N from 1 (20 Hz) to 31 (20 kHz)",
     runRender};

@@ -29,5 +29,6 @@ extern const Command infoCommand;
 extern const Command renderCommand;
 extern const Command toneCommand;
 extern const Command editorCommand;
+extern const Command presetsCommand;
 
 } // namespace QXHost

@@ -10,10 +10,9 @@
 namespace {
 
 const QXHost::Command* const commands[] = {
-    &QXHost::infoCommand,
+    &QXHost::infoCommand,   &QXHost::presetsCommand,
 #if QX_WITH_AUDIO_FILE_COMMANDS
-    &QXHost::renderCommand,
-    &QXHost::toneCommand,
+    &QXHost::renderCommand, &QXHost::toneCommand,
 #endif
 #if QX_WITH_EDITOR_COMMAND
     &QXHost::editorCommand,
@@ -26,7 +25,7 @@ void printUsage (std::ostream& out)
 	for (const QXHost::Command* command : commands)
 		out << "  " << command->name << " " << command->usage << "\n      " << command->summary << "\n";
 	out << "\nexit codes: 0 done, 1 plug-in or output failure, 2 bad command line or setting,\n"
-	       "            3 unusable audio file, 4 bundle does not load\n";
+	       "            3 unusable audio or preset file, 4 bundle does not load or is not found\n";
 }
 
 } // namespace
