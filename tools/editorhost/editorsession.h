@@ -40,6 +40,8 @@ public:
 	void serveUntilQuiet ();
 	// Serves the loop until the user closes the host window.
 	void serveUntilClosed ();
+	// Serves the loop for the given time, or until the user closes the host window.
+	void serveFor (int milliseconds);
 
 	// Removes the view and takes the frame back; the window stays until the session goes.
 	void close ();

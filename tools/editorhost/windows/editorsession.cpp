@@ -2,6 +2,8 @@
 #include "serve.h"
 #include "viewsetup.h"
 
+#include <windows.h>
+
 namespace QXHost {
 
 using namespace Steinberg;
@@ -61,6 +63,17 @@ void EditorSession::serveUntilClosed ()
 {
 	while (!hostWindow->closeRequested ())
 		runMessagesOnce (100);
+}
+
+} // namespace QXHost
+
+namespace QXHost {
+
+void EditorSession::serveFor (int milliseconds)
+{
+	const ULONGLONG end = GetTickCount64 () + static_cast<ULONGLONG> (milliseconds > 0 ? milliseconds : 0);
+	for (ULONGLONG now = GetTickCount64 (); now < end && !hostWindow->closeRequested (); now = GetTickCount64 ())
+		runMessagesOnce (static_cast<int> (end - now < 100 ? end - now : 100));
 }
 
 } // namespace QXHost
