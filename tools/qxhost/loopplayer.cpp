@@ -6,6 +6,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <timeapi.h>
 #else
 #include <time.h>
 #endif
@@ -16,6 +18,8 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
+
+constexpr int kCatchUpBlocks = 4;
 
 double threadCpuSeconds ()
 {
@@ -55,6 +59,10 @@ bool LoopPlayer::start (std::string& error)
 	if (!plugin.setup (sound.sampleRate, blockFrames, kSample32, error, kRealtime))
 		return false;
 	plugin.start ();
+#if defined(_WIN32)
+	// Sleeps as short as a block's time: Windows' timer ticks every 15.6 ms unless asked otherwise.
+	timeBeginPeriod (1);
+#endif
 	result = {};
 	const size_t blocksPerSecond = static_cast<size_t> ((sound.sampleRate + blockFrames - 1) / blockFrames);
 	blockPeaksLeft.assign (blocksPerSecond, 0.f);
@@ -70,6 +78,9 @@ void LoopPlayer::stop ()
 		return;
 	keepRunning.store (false, std::memory_order_relaxed);
 	thread.join ();
+#if defined(_WIN32)
+	timeEndPeriod (1);
+#endif
 	plugin.stop ();
 }
 
@@ -106,11 +117,12 @@ void LoopPlayer::run ()
 		++result.blocks;
 		result.frames += blockFrames;
 
-		// The next block is due one block's time after this one's; a thread that fell more than a
-		// block behind (a stalled machine) starts afresh from now rather than racing to catch up.
+		// The next block is due one block's time after this one's. A thread a few blocks behind
+		// catches up, as a host with a larger buffer would; one further behind (a stalled machine)
+		// starts afresh from now rather than racing.
 		due += blockTime;
 		const auto now = Clock::now ();
-		if (now > due + blockTime)
+		if (now > due + kCatchUpBlocks * blockTime)
 		{
 			++result.lateBlocks;
 			due = now;
