@@ -238,8 +238,19 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	const bool is64 = data.symbolicSampleSize == kSample64;
 	const size_t bytes = static_cast<size_t> (data.numSamples) * (is64 ? sizeof (Sample64) : sizeof (Sample32));
 
+	const bool equalise =
+	    !settings.bypass && engine.isActive () && isStereoWithBuffers (in) && isStereoWithBuffers (out);
+	// Bypassed, the filters come to rest: when bypass ends they start from rest, as at activation.
+	if (settings.bypass)
+		engine.restFilters ();
+
 	if (allChannelsSilent (in))
 	{
+		// Silence still equalised while the filters may ring, so that their tail comes out whole.
+		out.silenceFlags = 0;
+		if (equalise && (is64 ? engine.processSilence64 (out.channelBuffers64, data.numSamples)
+		                      : engine.processSilence32 (out.channelBuffers32, data.numSamples)))
+			return kResultOk;
 		out.silenceFlags = in.silenceFlags;
 		const int32 channels = std::min (usableChannels (in), usableChannels (out));
 		for (int32 c = 0; c < channels; ++c)
@@ -253,7 +264,7 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	out.silenceFlags = 0;
 
 	// Bypassed, inactive (no work buffers) or not stereo: the input passes unchanged.
-	if (settings.bypass || !engine.isActive () || !isStereoWithBuffers (in) || !isStereoWithBuffers (out))
+	if (!equalise)
 	{
 		copyThrough (in, out, bytes);
 		return kResultOk;
@@ -264,6 +275,12 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	else
 		processBlock32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
 	return kResultOk;
+}
+
+uint32 PLUGIN_API PlugProcessor::getTailSamples ()
+{
+	const int64 samples = engine.tailSamples ();
+	return samples >= kInfiniteTail ? kInfiniteTail - 1 : static_cast<uint32> (samples);
 }
 
 const PlugSettings& PlugProcessor::latestSettings ()

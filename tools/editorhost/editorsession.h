@@ -18,7 +18,7 @@ namespace QXHost {
 
 struct EditorOptions
 {
-	double scale {1.}; // content scale handed to views that support it
+	double scale {0.}; // content scale handed to views that support it; 0: none (the view takes the window system's)
 	std::string title {"qxhost editor"};
 	Embedding embedding {Embedding::Reparent};
 };
