@@ -22,6 +22,7 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 		return nullptr;
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view, loop));
+	session->quietLimitMs = options.quietLimitMs;
 	std::string windowError;
 	session->hostWindow =
 	    HostWindow::open (size->getWidth (), size->getHeight (), options.title, &windowError, options.embedding);
@@ -65,7 +66,7 @@ bool EditorSession::waitForFirstPaint ()
 
 void EditorSession::serveUntilQuiet ()
 {
-	QXHost::serveUntilQuiet (pollLoop, hostWindow.get ());
+	QXHost::serveUntilQuiet (pollLoop, hostWindow.get (), quietLimitMs);
 }
 
 void EditorSession::serveUntilClosed ()

@@ -20,6 +20,9 @@ struct EditorOptions
 {
 	double scale {0.}; // content scale handed to views that support it; 0: none (the view takes the window system's)
 	std::string title {"qxhost editor"};
+	// The longest wait for the loop to go quiet (first paint, clicks), 0 for no limit but the
+	// rounds': a display animated while sound plays keeps it busy.
+	int quietLimitMs {0};
 	Embedding embedding {Embedding::Reparent};
 };
 
@@ -55,6 +58,7 @@ private:
 	Steinberg::IPtr<HostRunLoop> hostRunLoop;
 	Steinberg::IPtr<HostPlugFrame> plugFrame;
 	bool attached {false};
+	int quietLimitMs {0};
 };
 
 } // namespace QXHost

@@ -164,6 +164,10 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 		}
 	}
 	options.played = args.value ("play").value_or ("");
+	// While sound plays the editor's displays may keep the loop busy: the first paint and each
+	// click are given a second to settle, not until the loop is quiet.
+	if (!options.played.empty ())
+		options.window.quietLimitMs = 1000;
 	options.screenshot = args.value ("screenshot").value_or ("");
 	options.printEdits = args.has ("print-edits");
 #if !defined(_WIN32)

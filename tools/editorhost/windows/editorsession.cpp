@@ -21,6 +21,7 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 		return nullptr;
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view));
+	session->quietLimitMs = options.quietLimitMs;
 	std::string windowError;
 	session->hostWindow = HostWindow::open (size->getWidth (), size->getHeight (), options.title, &windowError);
 	if (!session->hostWindow)
@@ -56,7 +57,7 @@ bool EditorSession::waitForFirstPaint ()
 
 void EditorSession::serveUntilQuiet ()
 {
-	QXHost::serveUntilQuiet ();
+	QXHost::serveUntilQuiet (quietLimitMs);
 }
 
 void EditorSession::serveUntilClosed ()
