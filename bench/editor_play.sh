@@ -6,11 +6,14 @@
 # (processing, as a host's audio callback would spend it) and the rest, the editor's and the host
 # loop's. The goal for the editor with its displays running: at most 5 % of one core.
 # A Windows build directory (with qxhost.exe) is measured under Wine, in a Wine prefix of its own.
-# Usage: bench/editor_play.sh [BUILD_DIR] [SECONDS]
+# Further arguments go to `qxhost editor`, e.g. a click on the analyser's IN + OUT choice:
+#   bench/editor_play.sh build/test 60 --click 1231,191
+# Usage: bench/editor_play.sh [BUILD_DIR] [SECONDS] [EDITOR ARGUMENTS...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-build/test}")"
 seconds="${2:-60}"
+shift $(($# < 2 ? $# : 2))
 work=$(mktemp -d)
 if [ -x "$build/tools/qxhost/qxhost.exe" ]; then
   prefix="$work/wineprefix"
@@ -47,15 +50,17 @@ PY
 # Two runs, a short one and the long one: the difference between them is the steady cost, without
 # the start (loading, the first paint; under Wine seconds of it).
 measure() {
+  local after="$1"
+  shift
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
     /usr/bin/time -o "$work/time" -f "%U %S %e" \
-    "${qxhost[@]}" editor --bundle "$build/QX_Morvane.vst3" --play "$work/noise.wav" --after "$1s" >"$work/out"
+    "${qxhost[@]}" editor --bundle "$build/QX_Morvane.vst3" --play "$work/noise.wav" "$@" --after "${after}s" >"$work/out"
   read -r user system elapsed <"$work/time"
   audio=$(sed -n 's/.*audio thread CPU \([0-9.]*\) s.*/\1/p' "$work/out")
   echo "$elapsed $user $system $audio"
 }
-short=$(measure 5)
-long=$(measure "$seconds")
+short=$(measure 5 "$@")
+long=$(measure "$seconds" "$@")
 grep '^played' "$work/out" | sed 's/; audio thread.*//'
 awk -v short="$short" -v long="$long" 'BEGIN {
   split(short, a); split(long, b)
