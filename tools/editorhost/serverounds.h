@@ -31,11 +31,18 @@ inline bool until (const Round& round, const std::function<bool ()>& done)
 	return done ();
 }
 
-inline void untilQuiet (const Round& round)
+// A limit above zero ends the wait after that time too: a loop kept busy on purpose (a display
+// animated while sound plays) never goes quiet.
+inline void untilQuiet (const Round& round, std::chrono::milliseconds limit = std::chrono::milliseconds::zero ())
 {
+	const auto end = std::chrono::steady_clock::now () + limit;
 	int quiet = 0;
 	for (int count = 0; count < kMaxRounds && quiet < kQuietRounds; ++count)
+	{
+		if (limit > std::chrono::milliseconds::zero () && std::chrono::steady_clock::now () >= end)
+			return;
 		quiet = round (kRoundMs) == 0 ? quiet + 1 : 0;
+	}
 }
 
 } // namespace ServeRounds

@@ -9,9 +9,12 @@ int runMessagesOnce (int maxWaitMs)
 {
 	MsgWaitForMultipleObjectsEx (0, nullptr, static_cast<DWORD> (maxWaitMs > 0 ? maxWaitMs : 0), QS_ALLINPUT,
 	                             MWMO_INPUTAVAILABLE);
+	// Dispatching ends when the wait's time is up too: an editor that repaints continuously (while
+	// sound plays) always has another message, and the round must still end.
+	const ULONGLONG end = GetTickCount64 () + static_cast<ULONGLONG> (maxWaitMs > 10 ? maxWaitMs : 10);
 	int dispatched = 0;
 	MSG message;
-	while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+	while ((dispatched == 0 || GetTickCount64 () < end) && PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
 	{
 		if (message.message == WM_QUIT)
 		{
@@ -31,9 +34,9 @@ bool serveUntil (const std::function<bool ()>& done)
 	return ServeRounds::until (runMessagesOnce, done);
 }
 
-void serveUntilQuiet ()
+void serveUntilQuiet (int limitMs)
 {
-	ServeRounds::untilQuiet (runMessagesOnce);
+	ServeRounds::untilQuiet (runMessagesOnce, std::chrono::milliseconds (limitMs));
 }
 
 void serveFor (int milliseconds)
