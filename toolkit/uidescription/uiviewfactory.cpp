@@ -18,6 +18,8 @@ const ViewCreator& cSliderCreator ();
 const ViewCreator& cOnOffButtonCreator ();
 const ViewCreator& cScaleViewCreator ();
 const ViewCreator& cResponseViewCreator ();
+const ViewCreator& cMeterViewCreator ();
+const ViewCreator& cSegmentButtonCreator ();
 
 namespace UIViewFactory {
 namespace {
@@ -28,6 +30,7 @@ const std::vector<const ViewCreator*>& creators ()
 	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),
 	    &cParamDisplayCreator (), &cTextLabelCreator (),     &cSliderCreator (),
 	    &cOnOffButtonCreator (),  &cScaleViewCreator (),     &cResponseViewCreator (),
+	    &cMeterViewCreator (),    &cSegmentButtonCreator (),
 	};
 	return all;
 }
