@@ -109,6 +109,8 @@ tresult PLUGIN_API PlugController::setParamNormalized (ParamID tag, ParamValue v
 
 tresult PLUGIN_API PlugController::notify (IMessage* message)
 {
+	if (message && message->getMessageID () && std::strcmp (message->getMessageID (), Messages::kSoundDataID) == 0)
+		return message->getAttributes () && receiveSound (*message->getAttributes ()) ? kResultOk : kInvalidArgument;
 	if (!message || !message->getMessageID () || std::strcmp (message->getMessageID (), Messages::kSampleRateID) != 0)
 		return EditController::notify (message);
 	double rate = 0.;
@@ -121,6 +123,83 @@ tresult PLUGIN_API PlugController::notify (IMessage* message)
 		changed (kSampleRateChanged);
 	}
 	return kResultOk;
+}
+
+void PlugController::addSoundListener (QXSoundListener* listener)
+{
+	if (!listener || std::find (soundListeners.begin (), soundListeners.end (), listener) != soundListeners.end ())
+		return;
+	if (soundListeners.empty ())
+		soundFollows = false;
+	soundListeners.push_back (listener);
+}
+
+void PlugController::removeSoundListener (QXSoundListener* listener)
+{
+	soundListeners.erase (std::remove (soundListeners.begin (), soundListeners.end (), listener),
+	                      soundListeners.end ());
+}
+
+void PlugController::requestSound ()
+{
+	if (soundListeners.empty () || !getPeer ())
+		return;
+	IPtr<IMessage> message = owned (allocateMessage ());
+	if (!message)
+		return;
+	message->setMessageID (Messages::kSoundRequestID);
+	sendMessage (message);
+}
+
+bool PlugController::receiveSound (IAttributeList& attributes)
+{
+	double rate = 0.;
+	int64 firstFrame = -1;
+	int64 dropped = -1;
+	const void* data = nullptr;
+	uint32 bytes = 0;
+	if (attributes.getFloat (Messages::kSoundSampleRateAttribute, rate) != kResultOk ||
+	    attributes.getInt (Messages::kSoundFirstFrameAttribute, firstFrame) != kResultOk ||
+	    attributes.getInt (Messages::kSoundDroppedAttribute, dropped) != kResultOk ||
+	    attributes.getBinary (Messages::kSoundFramesAttribute, data, bytes) != kResultOk)
+		return false;
+	// Some hosts' attribute lists do not keep types: a value of the wrong type reads as nonsense,
+	// which these ranges refuse.
+	constexpr int64 kMaxIndex = int64 (1) << 53;
+	if (!(rate >= 1. && rate <= Messages::kSoundMaxSampleRate) || firstFrame < 0 || firstFrame > kMaxIndex ||
+	    dropped < 0 || dropped > kMaxIndex || bytes % Messages::kSoundFrameBytes != 0 ||
+	    bytes / Messages::kSoundFrameBytes > static_cast<uint32> (Messages::kSoundMaxFrames) || (bytes > 0 && !data))
+		return false;
+	const int32 frames = static_cast<int32> (bytes / Messages::kSoundFrameBytes);
+	if (frames == 0 || soundListeners.empty ())
+		return true;
+
+	// Little-endian float32 on every platform the plug-in is built for: copied as they lie.
+	const auto* values = static_cast<const unsigned char*> (data);
+	for (int v = 0; v < 4; ++v)
+	{
+		std::vector<float>& channel = soundChannels[v];
+		channel.resize (static_cast<size_t> (frames));
+		for (int32 n = 0; n < frames; ++n)
+			std::memcpy (&channel[n], values + n * Messages::kSoundFrameBytes + v * sizeof (float), sizeof (float));
+	}
+	QXSoundBlock block;
+	block.sampleRate = rate;
+	block.firstFrame = static_cast<uint64_t> (firstFrame);
+	block.gap = !soundFollows || block.firstFrame != expectedFrame || dropped > 0;
+	block.frames = frames;
+	block.input[0] = soundChannels[0].data ();
+	block.input[1] = soundChannels[1].data ();
+	block.output[0] = soundChannels[2].data ();
+	block.output[1] = soundChannels[3].data ();
+	expectedFrame = block.firstFrame + static_cast<uint64_t> (frames);
+	soundFollows = true;
+	// A listener may remove itself or another while it hears the block.
+	const std::vector<QXSoundListener*> listeners = soundListeners;
+	for (QXSoundListener* listener : listeners)
+		if (std::find (soundListeners.begin (), soundListeners.end (), listener) != soundListeners.end ())
+			listener->onSound (block);
+	return true;
 }
 
 tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* string, ParamValue& valueNormalised)

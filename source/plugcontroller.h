@@ -2,9 +2,12 @@
 // the processor's state.
 #pragma once
 
+#include "source/analysis/qxsoundblock.h"
 #include "source/plugeditorsettings.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <vector>
 
 #if QX_WITH_EDITOR
 #include "vst3/vst3editordelegate.h"
@@ -37,9 +40,19 @@ public:
 	// A value that is not a number (a damaged project, a misbehaving host) sets the parameter's
 	// default; the base clamps every other value to 0..1.
 	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
-	// The processor's sample rate (a message over the components' connection); everything else
-	// goes to the base.
+	// The processor's sample rate and its sound replies (messages over the components'
+	// connection); everything else goes to the base. A message that does not fit is ignored.
 	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
+
+	// The sound for the editor's analyser and meters (main thread). Listeners hear every reply of
+	// the processor as a QXSoundBlock. The controller has no timer of its own (it builds without
+	// the editor toolkit): whoever shows the sound calls requestSound at each frame of the editor's
+	// timer while a listener is registered. Each call sends the processor one request, which keeps
+	// its tap on for about a second and is answered at once with the sound since the last request.
+	// Without a listener, or without a connection, nothing is sent.
+	void addSoundListener (QXSoundListener* listener);
+	void removeSoundListener (QXSoundListener* listener);
+	void requestSound ();
 
 	// The rate the processor is set up for, 0 until it said; dependents of the controller hear
 	// kSampleRateChanged when it changes.
@@ -85,11 +98,20 @@ public:
 #endif
 
 private:
-#if QX_WITH_EDITOR
-	std::unique_ptr<PlugSoundDisplay> soundDisplay;
-#endif
+	// Hands a checked "QXSoundData" reply to the listeners; false if it does not fit.
+	bool receiveSound (IAttributeList& attributes);
+
 	double processorSampleRate {0.};
 	PlugEditorSettings editorSettings;
+	std::vector<QXSoundListener*> soundListeners;
+	// The last reply's frames, deinterleaved: input left, input right, output left, output right.
+	std::vector<float> soundChannels[4];
+	uint64_t expectedFrame {0}; // index of the frame after the last reply's
+	bool soundFollows {false};  // a reply came since the first listener was registered
+#if QX_WITH_EDITOR
+	// Last, so that it goes first, while the listeners are still there.
+	std::unique_ptr<PlugSoundDisplay> soundDisplay;
+#endif
 };
 
 } // namespace Vst

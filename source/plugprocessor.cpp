@@ -155,6 +155,41 @@ tresult PLUGIN_API PlugProcessor::connect (IConnectionPoint* other)
 	return result;
 }
 
+tresult PLUGIN_API PlugProcessor::disconnect (IConnectionPoint* other)
+{
+	tap.stop ();
+	return AudioEffect::disconnect (other);
+}
+
+tresult PLUGIN_API PlugProcessor::notify (IMessage* message)
+{
+	if (!message || !message->getMessageID () || std::strcmp (message->getMessageID (), Messages::kSoundRequestID) != 0)
+		return AudioEffect::notify (message);
+	if (!getPeer ())
+		return kResultFalse;
+	tap.request ();
+	sendSound ();
+	return kResultOk;
+}
+
+void PlugProcessor::sendSound ()
+{
+	const int64 capacity = static_cast<int64> (soundFrames.size () / QXSoundRing::kValuesPerFrame);
+	const QXSoundRing::Read read = tap.drain (soundFrames.data (), capacity);
+	IPtr<IMessage> message = owned (allocateMessage ());
+	if (!message || !message->getAttributes ())
+		return;
+	IAttributeList& attributes = *message->getAttributes ();
+	message->setMessageID (Messages::kSoundDataID);
+	attributes.setFloat (Messages::kSoundSampleRateAttribute, engine.sampleRate);
+	attributes.setInt (Messages::kSoundFirstFrameAttribute, read.firstIndex);
+	attributes.setInt (Messages::kSoundDroppedAttribute, read.dropped);
+	// Floats in memory order: little-endian on every platform the plug-in is built for.
+	attributes.setBinary (Messages::kSoundFramesAttribute, soundFrames.data (),
+	                      static_cast<uint32> (read.frames * Messages::kSoundFrameBytes));
+	sendMessage (message);
+}
+
 tresult PLUGIN_API PlugProcessor::setActive (TBool state)
 {
 	// The audio thread is quiet here: whatever setState sent it is taken over now, and its last
@@ -173,8 +208,14 @@ tresult PLUGIN_API PlugProcessor::setActive (TBool state)
 	if (!state)
 	{
 		engine.deactivate ();
+		tap.release ();
+		soundFrames = {};
 		return AudioEffect::setActive (state);
 	}
+	// The tap's ring and the reply's frames are made here, never on the audio thread; without them
+	// the editor gets no sound, and the audio is unaffected.
+	if (tap.prepare (engine.sampleRate))
+		soundFrames.assign (static_cast<size_t> (tap.capacity ()) * QXSoundRing::kValuesPerFrame, 0.f);
 	// Without work buffers `process` passes audio through unchanged; the host is told.
 	const bool allocated = engine.activate (settings);
 	AudioEffect::setActive (state);
@@ -236,10 +277,46 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	AudioBusBuffers& in = data.inputs[0];
 	AudioBusBuffers& out = data.outputs[0];
 	const bool is64 = data.symbolicSampleSize == kSample64;
-	const size_t bytes = static_cast<size_t> (data.numSamples) * (is64 ? sizeof (Sample64) : sizeof (Sample32));
+	const bool tapped = tap.begin (data.numSamples);
+	if (tapped)
+		tapBus (in, 0, is64, allChannelsSilent (in));
+	processBuses (in, out, data.numSamples, is64);
+	if (tapped)
+	{
+		tapBus (out, 2, is64, allChannelsSilent (out));
+		tap.end ();
+	}
+	return kResultOk;
+}
+
+void PlugProcessor::tapBus (const AudioBusBuffers& bus, int first, bool is64, bool silent)
+{
+	for (int c = 0; c < 2; ++c)
+	{
+		const bool present = !silent && c < usableChannels (bus);
+		if (is64)
+			tap.store (first + c, present ? bus.channelBuffers64[c] : static_cast<const Sample64*> (nullptr));
+		else
+			tap.store (first + c, present ? bus.channelBuffers32[c] : static_cast<const Sample32*> (nullptr));
+	}
+}
+
+void PlugProcessor::processBuses (AudioBusBuffers& in, AudioBusBuffers& out, int32 numSamples, bool is64)
+{
+	const size_t bytes = static_cast<size_t> (numSamples) * (is64 ? sizeof (Sample64) : sizeof (Sample32));
+	const bool equalise =
+	    !settings.bypass && engine.isActive () && isStereoWithBuffers (in) && isStereoWithBuffers (out);
+	// Bypassed, the filters come to rest: when bypass ends they start from rest, as at activation.
+	if (settings.bypass)
+		engine.restFilters ();
 
 	if (allChannelsSilent (in))
 	{
+		// Silence still equalised while the filters may ring, so that their tail comes out whole.
+		out.silenceFlags = 0;
+		if (equalise && (is64 ? engine.processSilence64 (out.channelBuffers64, numSamples)
+		                      : engine.processSilence32 (out.channelBuffers32, numSamples)))
+			return;
 		out.silenceFlags = in.silenceFlags;
 		const int32 channels = std::min (usableChannels (in), usableChannels (out));
 		for (int32 c = 0; c < channels; ++c)
@@ -248,22 +325,27 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 			if (target && target != in.channelBuffers32[c])
 				std::memset (target, 0, bytes);
 		}
-		return kResultOk;
+		return;
 	}
 	out.silenceFlags = 0;
 
 	// Bypassed, inactive (no work buffers) or not stereo: the input passes unchanged.
-	if (settings.bypass || !engine.isActive () || !isStereoWithBuffers (in) || !isStereoWithBuffers (out))
+	if (!equalise)
 	{
 		copyThrough (in, out, bytes);
-		return kResultOk;
+		return;
 	}
 
 	if (is64)
-		processBlock64 (in.channelBuffers64, out.channelBuffers64, data.numSamples);
+		processBlock64 (in.channelBuffers64, out.channelBuffers64, numSamples);
 	else
-		processBlock32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
-	return kResultOk;
+		processBlock32 (in.channelBuffers32, out.channelBuffers32, numSamples);
+}
+
+uint32 PLUGIN_API PlugProcessor::getTailSamples ()
+{
+	const int64 samples = engine.tailSamples ();
+	return samples >= kInfiniteTail ? kInfiniteTail - 1 : static_cast<uint32> (samples);
 }
 
 const PlugSettings& PlugProcessor::latestSettings ()

@@ -3,9 +3,12 @@
 
 #include "source/engine/qxequaliser.h"
 #include "source/engine/plugsettings.h"
+#include "source/qxsoundtap.h"
 #include "source/qxtriplebuffer.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
+
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -25,10 +28,18 @@ public:
 	tresult PLUGIN_API setupProcessing (ProcessSetup& setup) SMTG_OVERRIDE;
 	tresult PLUGIN_API setActive (TBool state) SMTG_OVERRIDE;
 	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
+	// The longest the filters can ring after the input stops, at the rate they are designed for.
+	uint32 PLUGIN_API getTailSamples () SMTG_OVERRIDE;
 	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
 	// A controller connected after a set-up learns its sample rate at once.
 	tresult PLUGIN_API connect (IConnectionPoint* other) SMTG_OVERRIDE;
+	// Disconnected, the tap is off at once.
+	tresult PLUGIN_API disconnect (IConnectionPoint* other) SMTG_OVERRIDE;
+	// A sound request from the controller (main thread) switches the tap on for about a second and
+	// is answered with one reply of the sound tapped since the last; everything else goes to the
+	// base.
+	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
 
 	// The engine's routines, under the names the processor uses for them.
 	void updateFilters (bool resetSmoothing) { engine.updateFilters (settings, resetSmoothing); }
@@ -58,6 +69,12 @@ private:
 	tresult applySetup (ProcessSetup& setup);
 	// Main thread: tells a connected controller the rate the filters are designed for.
 	void sendSampleRate () const;
+	// Main thread: drains the tap into one sound reply to the connected controller.
+	void sendSound ();
+	// Audio side: what `process` does to one block's buses, and the tap's copy of one bus (values
+	// `first` and `first + 1` of each frame; zeros for a silent bus or a missing channel).
+	void processBuses (AudioBusBuffers& in, AudioBusBuffers& out, int32 numSamples, bool is64);
+	void tapBus (const AudioBusBuffers& bus, int first, bool is64, bool silent);
 	// Audio side: takes over a state that setState sent while active. True if there was one.
 	bool takePendingState ();
 	// Main side: the newest settings, including what the audio thread has changed since.
@@ -76,6 +93,9 @@ private:
 	uint32 takenGeneration {0}; // audio side: generation of the last state taken over
 	uint32 sentGeneration {0};  // main side: generation of the last state sent
 	PlugSettings mainView;      // main side: what getState saves while active
+
+	QXSoundTap tap;
+	std::vector<float> soundFrames; // main side: a reply's frames, as many as the tap's ring holds
 };
 
 } // namespace Vst

@@ -1,6 +1,8 @@
 // The engine's lifecycle and filter design; the block processing is in qxequaliserprocess.cpp.
 #include "source/engine/qxequaliser.h"
 
+#include "source/engine/qxtail.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,6 +26,7 @@ QXEqualiser::QXEqualiser ()
 {
 	forgetDesigns ();
 	setKernel (qxDefaultKernel ());
+	setProcessing (sampleRate, maxBlockSize);
 }
 
 void QXEqualiser::reset ()
@@ -36,7 +39,9 @@ void QXEqualiser::reset ()
 	for (double* array : {b0, b1, b2, a1, a2, w1, w2})
 		std::fill (array, array + kNumFilters, 0.);
 	smoothCoefA = smoothCoefB = smoothedGain = 0.;
+	ringLeft = 0;
 	forgetDesigns ();
+	setProcessing (kDefaultSampleRate, 0);
 }
 
 bool QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
@@ -45,6 +50,11 @@ bool QXEqualiser::setProcessing (double newSampleRate, int32_t newMaxBlockSize)
 		return false;
 	sampleRate = newSampleRate;
 	maxBlockSize = newMaxBlockSize;
+	if (!(tailRate == newSampleRate))
+	{
+		tail = QXTail::samples (newSampleRate);
+		tailRate = newSampleRate;
+	}
 	return true;
 }
 
@@ -60,8 +70,7 @@ bool QXEqualiser::setKernel (QXKernel newKernel)
 
 bool QXEqualiser::activate (const PlugSettings& settings)
 {
-	zero (w1);
-	zero (w2);
+	restFilters ();
 
 	deactivate ();
 	if (maxBlockSize > 0)
@@ -106,7 +115,10 @@ void QXEqualiser::updateFilters (const PlugSettings& settings, bool resetSmoothi
 			continue;
 		bandsSeen[band] = value;
 		bandStale[band] = false;
+		const double gainBefore = bandGainDb[band];
 		updateBand (band, value, designAll);
+		if (!(bandGainDb[band] == gainBefore))
+			bandsChanged = true;
 	}
 	bandsRate = sampleRate;
 
@@ -129,7 +141,7 @@ void QXEqualiser::updateBand (int band, double normalised, bool designAlways)
 		layoutStale = true;
 	bandGainDb[band] = gain;
 	if (!isBandActive (band))
-		return; // a flat band keeps its coefficients and states
+		return; // a flat band keeps its coefficients
 
 	// A band designed before for this gain and rate already holds what a new design would give.
 	if (!designAlways && designedGainDb[band] == gain && designedRate[band] == sampleRate)
@@ -152,6 +164,35 @@ void QXEqualiser::updateBand (int band, double normalised, bool designAlways)
 	}
 	storeCoefficients (band, c);
 	storeCoefficients (band + kNumBands, c);
+}
+
+void QXEqualiser::restBand (int band)
+{
+	w1[band] = w2[band] = w1[band + kNumBands] = w2[band + kNumBands] = 0.;
+}
+
+void QXEqualiser::settleBands ()
+{
+	if (!bandsChanged)
+		return;
+	bandsChanged = false;
+	bool gainsChanged = false;
+	for (int band = 0; band < kNumBands; ++band)
+	{
+		gainsChanged |= !(bandGainDb[band] == blockGainDb[band]);
+		blockGainDb[band] = bandGainDb[band];
+		if (!isBandActive (band))
+			restBand (band);
+	}
+	if (gainsChanged && ringLeft > 0)
+		ringLeft = tail;
+}
+
+void QXEqualiser::restFilters ()
+{
+	zero (w1);
+	zero (w2);
+	ringLeft = 0;
 }
 
 void QXEqualiser::designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz,

@@ -57,7 +57,8 @@ public:
 	// (normalised values limited to 0..1, a NaN counting as the parameter's default). Only bands
 	// whose value changed since the last call are looked at (all of them after a rate change), and
 	// a band whose gain and sample rate are those of its last design keeps its coefficients, which
-	// a new design would reproduce bit for bit; likewise the level's gain.
+	// a new design would reproduce bit for bit; likewise the level's gain. The next block clears
+	// the states of the bands it skips (see settleBands).
 	void updateFilters (const PlugSettings& settings, bool resetSmoothing);
 	// Writes the coefficients of one filter; a degenerate design leaves them as they were.
 	void designBandFilter (int32_t filterIndex, double gainDb, int16_t centreHz, double bandwidthHz, double rate);
@@ -70,6 +71,24 @@ public:
 	// again from zero, and a smoothed gain that is not finite from its target.
 	void processBlock32 (float* const* inputs, float* const* outputs, int32_t count);
 	void processBlock64 (double* const* inputs, double* const* outputs, int32_t count);
+
+	// A block of host-flagged silent input: zeros, whatever the buffers hold. While the filters
+	// may still ring (see ringSamplesLeft) the zeros are equalised like any block, so the output
+	// continues the filters' own tail; after that the filters come to rest, nothing is computed
+	// and the result is false: the caller fills the output with zeros and flags it silent.
+	bool processSilence32 (float* const* outputs, int32_t count);
+	bool processSilence64 (double* const* outputs, int32_t count);
+
+	// Clears the states of every band filter, which then start again from rest; the level
+	// smoother is left as it is. Nothing rings afterwards.
+	void restFilters ();
+
+	// Samples the filters may still ring above QXTail::kThreshold with silent input: the tail of
+	// the current rate (tailSamples) after each block of audio, and again when a block finds a
+	// band's gain changed while they ring; counted down by silent blocks, 0 once they rest.
+	int64_t ringSamplesLeft () const { return ringLeft; }
+	// QXTail::samples at the current sample rate.
+	int64_t tailSamples () const { return tail; }
 
 	// Whether band i takes part in processing (a non-zero, non-NaN gain).
 	bool isBandActive (int band) const
@@ -101,7 +120,10 @@ public:
 private:
 	template <typename Sample>
 	void processBlock (Sample* const* inputs, Sample* const* outputs, int32_t count);
-	// Copies samples offset .. offset + count - 1 of both input channels into the work buffers.
+	template <typename Sample>
+	bool processSilence (Sample* const* outputs, int32_t count);
+	// Copies samples offset .. offset + count - 1 of both input channels into the work buffers;
+	// zeros without inputs.
 	template <typename Sample>
 	void loadWork (Sample* const* inputs, int32_t offset, int32_t count);
 	template <typename Sample>
@@ -112,6 +134,11 @@ private:
 	void applyLevel (Sample* outLeft, Sample* outRight, int32_t count);
 
 	void updateBand (int band, double normalised, bool designAlways);
+	void restBand (int band);
+	// At the start of every block, after gains changed: a band the block skips holds no state, so
+	// it starts from rest when it is active again; gains other than those of the last block
+	// while the filters ring start the count of their tail anew.
+	void settleBands ();
 	void storeCoefficients (int32_t filterIndex, const QXBiquadCoefficients& c);
 	void forgetDesigns ();
 	void buildLayout ();
@@ -148,6 +175,12 @@ private:
 	alignas (64) double packedStates[kNumBands * 2 * kMaxLanes];
 	// Samples the work buffers hold: maxBlockSize as it was at activation.
 	int32_t workSize {0};
+
+	bool bandsChanged {false};
+	double blockGainDb[kNumBands] {}; // the band gains at the last settleBands
+	int64_t ringLeft {0};
+	int64_t tail {0};
+	double tailRate {0.}; // the rate `tail` belongs to
 
 public:
 	double* workLeft {nullptr};

@@ -60,6 +60,12 @@ void QXEqualiser::runBandFilter (int32_t filterIndex, int32_t count, double* buf
 template <typename Sample>
 void QXEqualiser::loadWork (Sample* const* inputs, int32_t offset, int32_t count)
 {
+	if (!inputs)
+	{
+		std::fill (workLeft, workLeft + count, 0.);
+		std::fill (workRight, workRight + count, 0.);
+		return;
+	}
 	const Sample* inLeft = inputs[0] + offset;
 	const Sample* inRight = inputs[1] + offset;
 	for (int32_t n = 0; n < count; ++n)
@@ -243,6 +249,7 @@ void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, i
 {
 	if (!isActive ())
 		return;
+	settleBands ();
 	// Pieces of the buffers' size, also if the announced maximum changed since activation.
 	if (kernel == QXKernel::Plain)
 	{
@@ -259,6 +266,32 @@ void QXEqualiser::processBlock (Sample* const* inputs, Sample* const* outputs, i
 		unpackStates ();
 	}
 	discardNonFiniteState ();
+	ringLeft = inputs ? tail : std::max<int64_t> (ringLeft - count, 0);
+}
+
+template <typename Sample>
+bool QXEqualiser::processSilence (Sample* const* outputs, int32_t count)
+{
+	if (!isActive ())
+		return false;
+	settleBands ();
+	if (ringLeft <= 0)
+	{
+		restFilters ();
+		return false;
+	}
+	processBlock (static_cast<Sample* const*> (nullptr), outputs, count);
+	return true;
+}
+
+bool QXEqualiser::processSilence32 (float* const* outputs, int32_t count)
+{
+	return processSilence (outputs, count);
+}
+
+bool QXEqualiser::processSilence64 (double* const* outputs, int32_t count)
+{
+	return processSilence (outputs, count);
 }
 
 void QXEqualiser::processBlock32 (float* const* inputs, float* const* outputs, int32_t count)

@@ -111,10 +111,7 @@ void renderMatchesReference (double sampleRate, int32 sampleSize)
 		applyToReference (ref, changes);
 		Sample* expect[2] = {expected[0].data () + done, expected[1].data () + done};
 		if (ref.settings.bypass)
-		{
-			std::copy (in[0], in[0] + n, expect[0]);
-			std::copy (in[1], in[1] + n, expect[1]);
-		}
+			ref.bypass (in[0], in[1], expect[0], expect[1], n);
 		else
 			ref.process (in[0], in[1], expect[0], expect[1], n);
 		done += static_cast<size_t> (n);

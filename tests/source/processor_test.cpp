@@ -2,6 +2,7 @@
 #include "source/plugidentity.h"
 #include "source/plugprocessor.h"
 #include "source/plugstate.h"
+#include "source/engine/qxtail.h"
 #include "tests/support/parameterchanges.h"
 #include "tests/support/processorrig.h"
 #include "tests/support/scalarreference.h"
@@ -96,7 +97,7 @@ TEST (ProcessorSetup, AnswersTheFixedQueries)
 	EXPECT_EQ (processor->canProcessSampleSize (2), kResultFalse);
 	EXPECT_EQ (processor->canProcessSampleSize (-1), kResultFalse);
 	EXPECT_EQ (processor->getLatencySamples (), 0u);
-	EXPECT_EQ (processor->getTailSamples (), 0u);
+	EXPECT_EQ (processor->getTailSamples (), static_cast<uint32> (QXTail::samples (48000.)));
 	EXPECT_EQ (processor->getProcessContextRequirements (), 0u);
 	EXPECT_EQ (processor->setProcessing (true), kNotImplemented);
 	ProcessSetup odd {kRealtime, 7, 512, 44100.};
@@ -329,48 +330,79 @@ TEST (ProcessorAudio, InPlaceEqualsSeparateBuffers)
 	EXPECT_EQ (a.outR, b.inR);
 }
 
-TEST (ProcessorSilence, FullySilentInputIsZeroFilledWithoutAdvancingTheFilters)
+TEST (ProcessorSilence, FlaggedSilenceContinuesTheTailThenIsZeroFilledAtRest)
 {
+	// Two processors alike; one is then told that its input is silent, the other gets zeros.
 	auto processor = makeProcessor ();
+	auto zeros = makeProcessor ();
 	TestChanges changes;
 	changes.set (10, 0.9);
-	Block<float> warmup (64);
-	warmup.data.inputParameterChanges = &changes;
-	processor->process (warmup.data);
-	const double state = processor->equaliser ().w1[9];
+	for (auto* p : {processor.get (), zeros.get ()})
+	{
+		Block<float> warmup (64);
+		warmup.data.inputParameterChanges = &changes;
+		p->process (warmup.data);
+	}
 
-	Block<float> block (64);
-	block.outR = block.inR;            // right output shares nothing, but holds data
-	block.outs[1] = block.inR.data (); // right channel processed in place
-	block.output.channelBuffers32 = block.outs;
-	std::vector<float> rightBefore = block.inR;
-	block.input.silenceFlags = 3 | (1ull << 40); // both channels (higher bits do not matter)
-	processor->process (block.data);
-	EXPECT_EQ (block.output.silenceFlags, block.input.silenceFlags);
-	EXPECT_EQ (block.outL, std::vector<float> (64, 0.f));
-	EXPECT_EQ (block.inR, rightBefore); // shared buffer untouched
-	EXPECT_EQ (processor->equaliser ().w1[9], state);
+	// While the filters ring, silence is equalised like zeros.
+	int64 equalised = 0;
+	for (;; equalised += 64)
+	{
+		Block<float> block (64), twin (64);
+		block.outR = block.inR;            // right output shares nothing, but holds data
+		block.outs[1] = block.inR.data (); // right channel processed in place
+		block.output.channelBuffers32 = block.outs;
+		const std::vector<float> rightBefore = block.inR;
+		block.input.silenceFlags = 3 | (1ull << 40); // both channels (higher bits do not matter)
+		block.output.silenceFlags = 3;
+		processor->process (block.data);
+		if (block.output.silenceFlags != 0)
+		{
+			EXPECT_EQ (block.output.silenceFlags, block.input.silenceFlags);
+			EXPECT_EQ (block.outL, std::vector<float> (64, 0.f));
+			EXPECT_EQ (block.inR, rightBefore); // shared buffer untouched
+			break;
+		}
+		std::fill (twin.inL.begin (), twin.inL.end (), 0.f);
+		std::fill (twin.inR.begin (), twin.inR.end (), 0.f);
+		zeros->process (twin.data);
+		ASSERT_EQ (block.outL, twin.outL) << "after " << equalised << " samples of silence";
+		ASSERT_EQ (block.inR, twin.outR);
+	}
+	EXPECT_EQ (equalised, (QXTail::samples (48000.) + 63) / 64 * 64);
+	for (int f = 0; f < 62; ++f)
+		ASSERT_TRUE (processor->equaliser ().w1[f] == 0. && processor->equaliser ().w2[f] == 0.);
 
+	// At rest, silence costs nothing; a channel with sound is equalised.
+	Block<float> rest (64);
+	rest.input.silenceFlags = 3;
+	processor->process (rest.data);
+	EXPECT_EQ (rest.output.silenceFlags, 3u);
+	EXPECT_EQ (rest.outL, std::vector<float> (64, 0.f));
 	Block<float> half (64);
 	half.input.silenceFlags = 1;
 	half.output.silenceFlags = 3;
 	processor->process (half.data);
 	EXPECT_EQ (half.output.silenceFlags, 0u);
-	EXPECT_NE (processor->equaliser ().w1[9], state);
+	EXPECT_NE (processor->equaliser ().w1[9], 0.);
+	EXPECT_EQ (processor->equaliser ().ringSamplesLeft (), QXTail::samples (48000.));
 }
 
-TEST (ProcessorBypass, CopiesBitExactAndResumesFromTheHeldStates)
+TEST (ProcessorBypass, CopiesBitExactAndResumesFromRest)
 {
 	auto processor = makeProcessor ();
-	auto reference = makeProcessor ();
+	ScalarReference reference (48000.);
 	TestChanges setup;
 	setup.set (0, 0.3).set (12, 0.95);
-	for (auto* p : {processor.get (), reference.get ()})
-	{
-		Block<float> block (128);
-		block.data.inputParameterChanges = &setup;
-		p->process (block.data);
-	}
+	reference.settings.level = 0.3;
+	reference.settings.bands[11] = 0.95;
+	reference.updateFilters (false);
+	Block<float> first (128);
+	first.data.inputParameterChanges = &setup;
+	processor->process (first.data);
+	std::vector<float> expectL (128), expectR (128);
+	reference.process (first.inL.data (), first.inR.data (), expectL.data (), expectR.data (), 128);
+	ASSERT_EQ (first.outL, expectL);
 
 	TestChanges bypassOn;
 	bypassOn.set (32, 1.);
@@ -381,21 +413,32 @@ TEST (ProcessorBypass, CopiesBitExactAndResumesFromTheHeldStates)
 	EXPECT_EQ (bypassed.outL, bypassed.inL);
 	EXPECT_EQ (bypassed.outR, bypassed.inR);
 	EXPECT_EQ (bypassed.output.silenceFlags, 0u);
+	reference.bypass (bypassed.inL.data (), bypassed.inR.data (), expectL.data (), expectR.data (), 128);
 
 	Block<float> inPlace (128, true);
 	const std::vector<float> before = inPlace.inL;
 	processor->process (inPlace.data);
 	EXPECT_EQ (inPlace.inL, before);
 
-	// Off again: continues exactly where the unbypassed twin is.
+	// Off again: the filters start from rest, the level where it was.
 	TestChanges bypassOff;
 	bypassOff.set (32, 0.);
-	Block<float> resumed (128), twin (128);
+	Block<float> resumed (128);
 	resumed.data.inputParameterChanges = &bypassOff;
 	processor->process (resumed.data);
-	reference->process (twin.data);
-	EXPECT_EQ (resumed.outL, twin.outL);
-	EXPECT_EQ (resumed.outR, twin.outR);
+	reference.process (resumed.inL.data (), resumed.inR.data (), expectL.data (), expectR.data (), 128);
+	EXPECT_EQ (resumed.outL, expectL);
+	EXPECT_EQ (resumed.outR, expectR);
+}
+
+TEST (ProcessorTail, ReportsTheTailOfTheRateTheFiltersAreDesignedFor)
+{
+	auto processor = makeProcessor (96000., 256, kSample32, false);
+	EXPECT_EQ (processor->getTailSamples (), static_cast<uint32> (QXTail::samples (96000.)));
+	EXPECT_GT (processor->getTailSamples (), 2u * 96000u); // a 20 Hz band rings for seconds
+	ProcessSetup slower {kRealtime, kSample32, 256, 44100.};
+	ASSERT_EQ (processor->setupProcessing (slower), kResultOk);
+	EXPECT_EQ (processor->getTailSamples (), static_cast<uint32> (QXTail::samples (44100.)));
 }
 
 TEST (ProcessorState, SavesAndRestoresAllOrNothing)

@@ -80,7 +80,7 @@ TEST (RealTimeSafety, EveryPathOfProcess)
 
 	Block<float> silent (128);
 	silent.input.silenceFlags = 3;
-	expectRealTimeSafe (*processor, silent.data, "silent input");
+	expectRealTimeSafe (*processor, silent.data, "silent input while the filters ring");
 
 	TestChanges bypassOn;
 	bypassOn.set (32, 1.);
@@ -89,6 +89,13 @@ TEST (RealTimeSafety, EveryPathOfProcess)
 	expectRealTimeSafe (*processor, bypassed.data, "bypass switched on");
 	Block<float> stillBypassed (128);
 	expectRealTimeSafe (*processor, stillBypassed.data, "bypassed");
+	TestChanges bypassOff;
+	bypassOff.set (32, 0.);
+	Block<float> silentAtRest (128);
+	silentAtRest.input.silenceFlags = 3;
+	silentAtRest.data.inputParameterChanges = &bypassOff;
+	expectRealTimeSafe (*processor, silentAtRest.data, "silent input at rest");
+	EXPECT_EQ (silentAtRest.output.silenceFlags, 3u);
 
 	Block<float> noAudio (128);
 	noAudio.data.numInputs = 0;

@@ -275,16 +275,14 @@ private:
 		auto& in = buffer<Sample> (in32, in64);
 		auto& out = buffer<Sample> (out32, out64);
 		auto& expect = buffer<Sample> (expect32, expect64);
-		if (silent || bypass)
-		{
-			// Zeros, or the input: the filters and the smoother stand still.
-			for (int c = 0; c < 2; ++c)
-				std::copy_n (channel (in, c), count, channel (expect, c));
-		}
+		// Bypassed, the input passes and the filters rest; flagged silence is equalised while the
+		// filters ring, zeros after that.
+		if (bypass)
+			reference.bypass (channel (in, 0), channel (in, 1), channel (expect, 0), channel (expect, 1), count);
+		else if (silent)
+			reference.silence (channel (expect, 0), channel (expect, 1), count);
 		else
-		{
 			reference.process (channel (in, 0), channel (in, 1), channel (expect, 0), channel (expect, 1), count);
-		}
 		for (int c = 0; c < 2; ++c)
 			if (std::memcmp (channel (expect, c), channel (out, c), sizeof (Sample) * count) != 0)
 				return false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -209,22 +210,40 @@ TEST (EngineActivation, RefusesWithoutABlockSizeAndStaysSafe)
 	EXPECT_EQ (block.left[15], 0.5);
 }
 
-TEST (EngineStates, AFlatBandKeepsItsStateUntilItIsActiveAgain)
+TEST (EngineStates, ABandThatRestsStartsAgainFromRest)
 {
+	// A band that a block skips holds no state: back at its gain it equalises as if just
+	// activated, even when it returns before any block skipped it.
 	PlugSettings s;
 	s.bands[5] = 0.8;
+	s.bands[9] = 0.3; // stays active throughout, at rest only in the fresh engine
+	PlugSettings onlyBand9 = s;
+	onlyBand9.bands[5] = 0.5;
 	QXEqualiser engine = active (s);
 	Stereo block (128);
 	block.left.assign (128, 0.3);
 	block.right.assign (128, 0.3);
 	engine.processBlock64 (block.ptr (), block.ptr (), 128);
-	const double kept = engine.w1[5];
-	const double keptB0 = engine.b0[5];
-	s.bands[5] = 0.5;
-	engine.updateFilters (s, false);
+	engine.updateFilters (onlyBand9, false);
+	engine.updateFilters (s, false); // skipped by no block: keeps its state
+	EXPECT_NE (engine.w1[5], 0.);
+	engine.updateFilters (onlyBand9, false);
 	engine.processBlock64 (block.ptr (), block.ptr (), 128);
-	EXPECT_EQ (engine.w1[5], kept);
-	EXPECT_EQ (engine.b0[5], keptB0);
+	EXPECT_TRUE (engine.w1[5] == 0. && engine.w2[5] == 0. && engine.w1[36] == 0. && engine.w2[36] == 0.);
+	EXPECT_NE (engine.w1[9], 0.);
+
+	QXEqualiser fresh = active (onlyBand9);
+	std::copy (engine.w1, engine.w1 + 62, fresh.w1);
+	std::copy (engine.w2, engine.w2 + 62, fresh.w2);
+	fresh.updateFilters (s, false);
+	engine.updateFilters (s, false);
+	Stereo again (256), twin (256);
+	for (int n = 0; n < 256; ++n)
+		again.left[n] = again.right[n] = twin.left[n] = twin.right[n] = std::sin (0.05 * n);
+	engine.processBlock64 (again.ptr (), again.ptr (), 256);
+	fresh.processBlock64 (twin.ptr (), twin.ptr (), 256);
+	EXPECT_EQ (again.left, twin.left);
+	EXPECT_EQ (again.right, twin.right);
 }
 
 TEST (EngineSilence, SettlesOnTheOffsetWithoutSubnormals)

@@ -111,7 +111,7 @@ protected:
 			for (int count : {1, 7, 255, 256, 300})
 				ASSERT_TRUE (twin.block<Sample> (count, ++index % 2 == 0, rng)) << active << " active bands";
 
-			// Some bands rest and others join; the resting ones keep their state for later.
+			// Some bands rest and others join; the resting ones start from rest when they return.
 			PlugSettings changed = s;
 			changed.bands[order[0]] = 0.5;
 			changed.bands[order[active % 31]] = 0.8;
@@ -121,7 +121,53 @@ protected:
 			ASSERT_TRUE (twin.block<Sample> (100, true, rng)) << active << " active bands, back";
 		}
 	}
+
+	// Audio, then silence flagged by the host until the filters rest (a band changing while they
+	// ring starts the tail anew), audio again, a bypassed block, and audio.
+	template <typename Sample>
+	void transitions ()
+	{
+		std::mt19937 rng (5);
+		PlugSettings s = withPattern (Pattern::Random, rng);
+		s.bands[0] = 1.;
+		EngineTwin twin (GetParam (), 22050., 4096, s);
+		ASSERT_TRUE (twin.ready ());
+		ASSERT_TRUE (twin.block<Sample> (3000, false, rng));
+		int64_t silent = 0;
+		bool equalised = true;
+		for (int round = 0; equalised; ++round)
+		{
+			ASSERT_LT (round, 100);
+			if (round == 3)
+			{
+				PlugSettings changed = s;
+				changed.bands[0] = 0.9;
+				changed.bands[7] = 0.5;
+				twin.apply (changed);
+				silent = 0;
+			}
+			ASSERT_TRUE (twin.silence<Sample> (4000, equalised)) << "silent block " << round;
+			silent += equalised ? 4000 : 0;
+		}
+		EXPECT_GE (silent, twin.engine.tailSamples ());
+		EXPECT_LT (silent, twin.engine.tailSamples () + 4000);
+		ASSERT_TRUE (twin.block<Sample> (700, true, rng)) << "after silence";
+		twin.bypass ();
+		twin.apply (withPattern (Pattern::Every, rng));
+		ASSERT_TRUE (twin.block<Sample> (900, false, rng)) << "after bypass";
+		ASSERT_TRUE (twin.silence<Sample> (100, equalised)) << "silence right after audio";
+		EXPECT_TRUE (equalised);
+	}
 };
+
+TEST_P (KernelExactness, RestAfterSilenceAndBypass32Bit)
+{
+	transitions<float> ();
+}
+TEST_P (KernelExactness, RestAfterSilenceAndBypass64Bit)
+{
+	transitions<double> ();
+}
 
 TEST_P (KernelExactness, EveryBandPatternAtEveryRate32Bit)
 {

@@ -96,6 +96,36 @@ public:
 		return ::testing::AssertionSuccess ();
 	}
 
+	// One block flagged silent through both: equalised alike while the tail lasts, then both at
+	// rest. Sets `equalised` to what the engine did.
+	template <typename Sample>
+	::testing::AssertionResult silence (int count, bool& equalised)
+	{
+		std::vector<Sample> outL (count), outR (count), refL (count), refR (count);
+		const bool referenceEqualised = reference.silence (refL.data (), refR.data (), count);
+		Sample* outs[2] = {outL.data (), outR.data ()};
+		if constexpr (sizeof (Sample) == 4)
+			equalised = engine.processSilence32 (outs, count);
+		else
+			equalised = engine.processSilence64 (outs, count);
+		if (equalised != referenceEqualised)
+			return ::testing::AssertionFailure ()
+			       << "engine equalised: " << equalised << ", transcription: " << referenceEqualised;
+		if (equalised && (outL != refL || outR != refR))
+			return ::testing::AssertionFailure () << "the equalised silence differs";
+		for (int f = 0; f < 62; ++f)
+			if (!equalised && (engine.w1[f] != 0. || engine.w2[f] != 0.))
+				return ::testing::AssertionFailure () << "filter " << f << " not at rest";
+		return ::testing::AssertionSuccess ();
+	}
+
+	// A block the processor passes through bypassed: both come to rest.
+	void bypass ()
+	{
+		engine.restFilters ();
+		reference.rest ();
+	}
+
 	Steinberg::Vst::QXEqualiser engine;
 	ScalarReference reference;
 	std::vector<double> lastLeft, lastRight; // the engine's last output

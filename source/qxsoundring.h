@@ -1,0 +1,155 @@
+// A single-producer single-consumer ring of sound frames (four floats each: input left and right,
+// output left and right) that never makes its writer wait: when the reader falls behind, the writer
+// overwrites the oldest frames, and the reader learns how many it lost.
+//
+// Frames carry running indexes. The writer claims the indexes of a block before it writes any of
+// its frames and publishes them when all are written; the reader copies what was published and
+// then looks at how far the writer has claimed: a frame whose slot a later claim may already have
+// overwritten is discarded, so that a read never returns a torn frame. Every slot is an atomic,
+// so the two threads never race on plain memory.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+class QXSoundRing
+{
+public:
+	static constexpr int kValuesPerFrame = 4; // inL, inR, outL, outR
+
+	// Main thread, while nothing writes or reads: room for `frames` frames (at least one), indexes
+	// back to 0. False if it cannot be allocated (the ring is then empty and takes nothing).
+	bool allocate (int64_t frames)
+	{
+		release ();
+		if (frames <= 0)
+			return false;
+		values.reset (new (std::nothrow) std::atomic<float>[static_cast<size_t> (frames) * kValuesPerFrame]);
+		if (!values)
+			return false;
+		for (int64_t v = 0; v < frames * kValuesPerFrame; ++v)
+			values[v].store (0.f, std::memory_order_relaxed);
+		size = frames;
+		return true;
+	}
+	void release ()
+	{
+		values.reset ();
+		size = 0;
+		claimed.store (0, std::memory_order_relaxed);
+		written.store (0, std::memory_order_relaxed);
+		validFrom.store (0, std::memory_order_relaxed);
+		readIndex = 0;
+	}
+	int64_t capacity () const { return size; }
+
+	// Writer side (one thread) ---------------------------------------------------------------------
+
+	// The index the next claimed frame gets.
+	int64_t nextIndex () const { return written.load (std::memory_order_relaxed); }
+	// Claims the next `frames` indexes (only the last capacity() of them can be stored).
+	void claim (int64_t frames)
+	{
+		claimed.store (written.load (std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+		std::atomic_thread_fence (std::memory_order_release);
+	}
+	// Stores value `which` of frame `index`, which lies in the current claim.
+	void store (int64_t index, int which, float value)
+	{
+		values[(index % size) * kValuesPerFrame + which].store (value, std::memory_order_relaxed);
+	}
+	// Stores value `which` of `count` consecutive frames from `first`, from `source`.
+	template <typename Sample>
+	void storeRun (int64_t first, int which, const Sample* source, int64_t count)
+	{
+		int64_t slot = first % size;
+		for (int64_t n = 0; n < count; ++n)
+		{
+			values[slot * kValuesPerFrame + which].store (static_cast<float> (source[n]), std::memory_order_relaxed);
+			if (++slot == size)
+				slot = 0;
+		}
+	}
+	void fillRun (int64_t first, int which, int64_t count)
+	{
+		int64_t slot = first % size;
+		for (int64_t n = 0; n < count; ++n)
+		{
+			values[slot * kValuesPerFrame + which].store (0.f, std::memory_order_relaxed);
+			if (++slot == size)
+				slot = 0;
+		}
+	}
+	// Makes the claimed frames readable.
+	void publish () { written.store (claimed.load (std::memory_order_relaxed), std::memory_order_release); }
+	// Drops everything written so far and moves the indexes on by a ring's worth, so that the reader
+	// sees a gap (after the writer has paused, say).
+	void restart ()
+	{
+		if (written.load (std::memory_order_relaxed) == 0)
+			return;
+		validFrom.store (written.load (std::memory_order_relaxed) + size, std::memory_order_relaxed);
+		claim (size);
+		publish ();
+	}
+
+	// Reader side (one thread) ---------------------------------------------------------------------
+
+	struct Read
+	{
+		int64_t firstIndex {0}; // index of the first frame copied
+		int64_t frames {0};     // frames copied
+		int64_t dropped {0};    // frames published since the last read that were lost
+	};
+	// Copies the newest published frames since the last read, at most `maxFrames` of them, into
+	// `target` (kValuesPerFrame floats per frame, interleaved).
+	Read read (float* target, int64_t maxFrames)
+	{
+		Read result;
+		const int64_t end = written.load (std::memory_order_acquire);
+		if (size == 0 || maxFrames <= 0)
+		{
+			result.firstIndex = end;
+			result.dropped = end - readIndex;
+			readIndex = end;
+			return result;
+		}
+		int64_t first = std::min (
+		    end, std::max ({readIndex, end - size, end - maxFrames, validFrom.load (std::memory_order_relaxed)}));
+		int64_t slot = first % size;
+		for (int64_t index = first; index < end; ++index)
+		{
+			for (int v = 0; v < kValuesPerFrame; ++v)
+				*target++ = values[slot * kValuesPerFrame + v].load (std::memory_order_relaxed);
+			if (++slot == size)
+				slot = 0;
+		}
+		std::atomic_thread_fence (std::memory_order_acquire);
+		// Slots of frames before this index may hold frames of a claim made during the copy.
+		const int64_t intact = claimed.load (std::memory_order_relaxed) - size;
+		if (intact > first)
+		{
+			const int64_t lost = std::min (intact, end) - first;
+			target -= (end - first) * kValuesPerFrame;
+			std::memmove (target, target + lost * kValuesPerFrame,
+			              static_cast<size_t> ((end - first - lost) * kValuesPerFrame) * sizeof (float));
+			first += lost;
+		}
+		result.firstIndex = first;
+		result.frames = end - first;
+		result.dropped = first - readIndex;
+		readIndex = end;
+		return result;
+	}
+
+private:
+	std::unique_ptr<std::atomic<float>[]> values;
+	int64_t size {0};
+	std::atomic<int64_t> claimed {0};   // writer: indexes up to here may be being written
+	std::atomic<int64_t> written {0};   // writer: frames up to here are complete
+	std::atomic<int64_t> validFrom {0}; // writer: frames before this one are dropped (restart)
+	int64_t readIndex {0};              // reader: the first frame it has not returned yet
+};
