@@ -53,6 +53,9 @@ struct Utf16Text
 
 } // namespace
 
+// Out of line, as the destructor: the sound display's type is complete only here.
+PlugController::PlugController () = default;
+
 PlugController::~PlugController ()
 {
 #if QX_WITH_EDITOR

@@ -29,6 +29,7 @@ class PlugController : public EditController
 #endif
 {
 public:
+	PlugController ();
 	~PlugController () override;
 
 	static FUnknown* createInstance (void* context);

@@ -120,6 +120,14 @@ std::vector<double> PlugSoundModel::inputSpectrum () const
 	return levels;
 }
 
+void PlugSoundModel::outputLevels (const double* hz, double* levels, int32_t count) const
+{
+	if (settings.analyser == PlugEditorSettings::Analyser::off || sampleRate <= 0.)
+		std::fill (levels, levels + count, QXSpectrumAnalyser::kFloorDb);
+	else
+		output.levelsDb (hz, levels, count);
+}
+
 void PlugSoundModel::clearClip (int index)
 {
 	for (int i = 0; i < kNumMeters; ++i)

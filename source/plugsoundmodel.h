@@ -48,6 +48,8 @@ public:
 	// The levels (dBFS) at getFrequencies (); empty when that spectrum is not shown.
 	std::vector<double> outputSpectrum () const;
 	std::vector<double> inputSpectrum () const;
+	// The output's level at any frequencies (what the spectrum is drawn from); the floor when off.
+	void outputLevels (const double* hz, double* levels, int32_t count) const;
 
 	const QXPeakMeter& meter (int index) const { return meters[static_cast<size_t> (index)]; }
 	// Puts out one meter's clip light, or every meter's for -1.
