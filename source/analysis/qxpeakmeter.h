@@ -21,4 +21,10 @@ public:
 	void clearClip ();
 	// Nothing left to fall: the bar and the hold are at the floor.
 	bool isAtRest () const;
+
+private:
+	double bar {kFloorDb};
+	double hold {kFloorDb};
+	double holdLeft {0.}; // seconds the hold stays where it is
+	bool clip {false};
 };

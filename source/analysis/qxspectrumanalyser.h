@@ -3,6 +3,8 @@
 // A full-scale sine reads 0 dBFS at its frequency. Main thread only.
 #pragma once
 
+#include "source/analysis/qxfft.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -33,5 +35,22 @@ public:
 	bool isAtRest () const;
 
 private:
-	std::vector<double> window;
+	void analyseFrame ();
+	double timeConstant () const;
+
+	std::vector<double> window; // periodic Hann, one FFT long
+	QXFft fft;
+	double rate {0.};
+	int32_t size {0};     // FFT points; 0 until prepared for a usable rate
+	int32_t hop {0};      // frames between FFTs (a quarter of the size: 75 % overlap)
+	double binPower {0.}; // bin power to full-scale-sine units: 1 / (size * sum of window^2)
+	Speed speed {Speed::slow};
+	double smoothing {0.};         // weight of each new frame in the running average
+	std::vector<float> history[2]; // the last `size` frames of each channel, circular
+	int32_t writeIndex {0};        // where the next frame goes: also the oldest frame
+	int32_t sinceFrame {0};        // frames pushed since the last FFT
+	double silentSeconds {0.};     // time decayed since the last push
+	std::vector<double> re, im;    // the FFT's work arrays
+	std::vector<double> average;   // averaged power of bins 0 to size / 2 - 1 (those shown: from 2)
+	double total {0.};             // sum of `average` over the bins shown: bounds every band
 };
