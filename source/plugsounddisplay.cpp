@@ -2,12 +2,13 @@
 
 #include "source/plugcontroller.h"
 
+#include <limits>
+
 namespace Steinberg {
 namespace Vst {
 
 PlugSoundDisplay::PlugSoundDisplay (PlugController* c) : controller (c), watcher (owned (new Watcher (*this)))
 {
-	controller->addDependent (watcher);
 	model.setSettings (controller->getEditorSettings ());
 }
 
@@ -17,7 +18,6 @@ PlugSoundDisplay::~PlugSoundDisplay () noexcept
 		viewWillDelete (spectrumView);
 	if (meterView)
 		viewWillDelete (meterView);
-	controller->removeDependent (watcher);
 }
 
 void PLUGIN_API PlugSoundDisplay::Watcher::update (FUnknown*, int32 message)
@@ -31,7 +31,7 @@ void PlugSoundDisplay::settingsChanged ()
 	model.setSettings (controller->getEditorSettings ());
 	draw ();
 	// A spectrum switched on starts moving at once.
-	if (listening && !model.isAtRest ())
+	if (listening && !isAtRest ())
 		setPeriod (kFramePeriodMs);
 }
 
@@ -96,14 +96,18 @@ void PlugSoundDisplay::updateListening ()
 	listening = wanted;
 	if (listening)
 	{
+		// Dependents hear changes only while an editor is open (it brings the update handler).
+		controller->addDependent (watcher);
+		model.setSettings (controller->getEditorSettings ());
 		controller->addSoundListener (this);
 		framing = false;
-		setPeriod (model.isAtRest () ? kIdlePeriodMs : kFramePeriodMs);
+		setPeriod (isAtRest () ? kIdlePeriodMs : kFramePeriodMs);
 		controller->requestSound ();
 	}
 	else
 	{
 		controller->removeSoundListener (this);
+		controller->removeDependent (watcher);
 		if (timer)
 			timer->stop ();
 		timer = nullptr;
@@ -131,26 +135,34 @@ void PlugSoundDisplay::onSound (const QXSoundBlock& block)
 	model.hear (block);
 }
 
+bool PlugSoundDisplay::isAtRest () const
+{
+	// What is not shown is at rest.
+	const double none = std::numeric_limits<double>::infinity ();
+	return model.isAtRest (meterView ? meterView->getBottomDb () : none, spectrumView ? kSpectrumBottomDb : none);
+}
+
 void PlugSoundDisplay::tick ()
 {
 	if (!listening)
 		return;
-	// The answer to this request comes before the next tick (at once when the processor is in
-	// this process).
+	// Time passes first, then the sound since the last tick comes in (at once when the processor is
+	// in this process, else by the next tick), so that fresh peaks are drawn as they were heard.
+	model.advance ((framing ? kFramePeriodMs : kIdlePeriodMs) / 1000.);
 	controller->requestSound ();
+	const bool sound = model.takeHeardSound ();
 	if (!framing)
 	{
-		// Idle: only what came in decides whether frames start; nothing to draw otherwise.
-		if (model.advance (kIdlePeriodMs / 1000.) || !model.isAtRest ())
+		// Idle: nothing is drawn unless sound came.
+		if (sound || !isAtRest ())
 		{
 			draw ();
 			setPeriod (kFramePeriodMs);
 		}
 		return;
 	}
-	const bool sound = model.advance (kFramePeriodMs / 1000.);
 	draw ();
-	if (!sound && model.isAtRest ())
+	if (!sound && isAtRest ())
 		setPeriod (kIdlePeriodMs);
 }
 

@@ -5,7 +5,7 @@
 // It hears the controller (as a sound listener) only while one of its views is in an open editor.
 // Since the processor sends sound only when asked, the timer asks on every tick:
 //   - frames: every kFramePeriodMs while sound that is not silence arrives and until the spectra
-//     and the meters have fallen to the floor; each frame advances them by its period and redraws
+//     and the meters have fallen below their scales' bottoms; each frame advances them by its period and redraws
 //     only the response view and the meter view (their own rectangles);
 //   - idle: every kIdlePeriodMs with nothing to draw, only asking, so that a sound that starts
 //     later is seen within that period; the first block that is not silence goes back to frames.
@@ -71,6 +71,8 @@ private:
 	void updateListening ();
 	void setPeriod (uint32_t periodMs);
 	void draw ();
+	// Nothing drawn moves (below the scales' bottoms).
+	bool isAtRest () const;
 
 	PlugController* controller;
 	IPtr<Watcher> watcher;

@@ -78,7 +78,7 @@ void PlugSoundModel::hear (const QXSoundBlock& block)
 		input.push (block.input[0], block.input[1], block.frames);
 }
 
-bool PlugSoundModel::advance (double seconds)
+void PlugSoundModel::advance (double seconds)
 {
 	for (QXPeakMeter& m : meters)
 		m.advance (seconds);
@@ -87,17 +87,28 @@ bool PlugSoundModel::advance (double seconds)
 		input.decay (seconds);
 		output.decay (seconds);
 	}
+	heard = false;
+}
+
+bool PlugSoundModel::takeHeardSound ()
+{
 	const bool sound = heardSound;
-	heard = heardSound = false;
+	heardSound = false;
 	return sound;
 }
 
-bool PlugSoundModel::isAtRest () const
+bool PlugSoundModel::isAtRest (double meterBottomDb, double spectrumBottomDb) const
 {
 	for (const QXPeakMeter& m : meters)
-		if (!m.isAtRest ())
+		if (m.levelDb () > meterBottomDb || m.holdDb () > meterBottomDb)
 			return false;
-	return sampleRate <= 0. || (input.isAtRest () && output.isAtRest ());
+	if (sampleRate <= 0. || (input.isAtRest () && output.isAtRest ()))
+		return true;
+	for (const std::vector<double>& levels : {outputSpectrum (), inputSpectrum ()})
+		for (double level : levels)
+			if (level > spectrumBottomDb)
+				return false;
+	return true;
 }
 
 std::vector<double> PlugSoundModel::outputSpectrum () const

@@ -36,11 +36,13 @@ public:
 	// Takes a received block: the meters always, the analysers when they are shown.
 	void hear (const QXSoundBlock& block);
 	// Lets a frame's time pass: the meters fall and hold; the spectra fall when nothing was heard
-	// since the last frame. True when this frame heard sound that was not silence.
-	bool advance (double seconds);
-	// Nothing left to move: the meters and the spectra are at the floor (a lit clip light stays
-	// lit without moving).
-	bool isAtRest () const;
+	// since the last call.
+	void advance (double seconds);
+	// True once for sound that was not silence heard since the last call.
+	bool takeHeardSound ();
+	// Nothing left to draw moving: the meters' bars and holds and the spectra are at or below the
+	// bottoms of their scales (a lit clip light stays lit without moving).
+	bool isAtRest (double meterBottomDb, double spectrumBottomDb) const;
 
 	double getSampleRate () const { return sampleRate; }
 	// The frequencies the spectra are given at.

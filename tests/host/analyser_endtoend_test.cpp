@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -53,6 +54,7 @@ public:
 			return;
 		processorPoint->disconnect (theirs);
 		theirs->disconnect (processorPoint);
+		plugin->start ();
 		controller = owned (new PlugController);
 		controller->initialize (&host);
 		controller->connect (processorPoint);
@@ -68,7 +70,6 @@ public:
 			return;
 		response = responses.front ();
 		meters = meterViews.front ();
-		plugin->start ();
 	}
 	~Rig ()
 	{
@@ -123,6 +124,13 @@ public:
 		const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
 		return below->gainDb + t * (above->gainDb - below->gainDb);
 	}
+	double drawnPeakDb () const
+	{
+		double peak = -1000.;
+		for (const auto& p : response->getSpectrum ())
+			peak = std::max (peak, p.gainDb);
+		return peak;
+	}
 	double analyserDb (double hz) const
 	{
 		double level = 0.;
@@ -152,26 +160,44 @@ std::function<float (int64_t)> sine (double amplitude, double hz, double rate, i
 	};
 }
 
+// The analyser's level at the tone, and the drawn spectrum's peak (level and frequency). Fast, so
+// that three seconds settle the average (twenty time constants); the slow one once, for longer.
 TEST (AnalyserEndToEnd, ASineAtMinus12dBFSReadsMinus12WithItsPeakWithinASixthOfAnOctave)
 {
 	const double amplitude = std::pow (10., -12. / 20.);
+	struct Case
+	{
+		PlugEditorSettings::Speed speed;
+		int ms;
+		std::vector<double> frequencies;
+	} cases[] = {
+	    {PlugEditorSettings::Speed::fast,
+	     3000,
+	     {31.5, 40., 47., 100., 333., 1000., 2750., 5000., 7071., 10000., 12500., 16000.}},
+	    {PlugEditorSettings::Speed::slow, 15000, {1000.}},
+	};
 	for (double rate : {44100., 48000.})
 	{
 		Rig rig (rate);
 		ASSERT_TRUE (rig.ready ());
-		for (double hz : {31.5, 40., 47., 100., 333., 1000., 2750., 5000., 7071., 10000., 12500., 16000.})
+		for (const Case& c : cases)
 		{
-			SCOPED_TRACE (testing::Message () << hz << " Hz at " << rate << " Hz");
-			rig.run (3000, sine (amplitude, hz, rate));
-			EXPECT_NEAR (rig.analyserDb (hz), -12., 0.5) << "the controller's analyser";
-			EXPECT_NEAR (rig.drawnDb (hz), -12., 0.5) << "the drawn spectrum";
-			const auto& points = rig.response->getSpectrum ();
-			ASSERT_FALSE (points.empty ());
-			const auto peak = std::max_element (points.begin (), points.end (),
-			                                    [] (const auto& a, const auto& b) { return a.gainDb < b.gainDb; });
-			EXPECT_LE (std::abs (std::log2 (peak->frequencyHz / hz)), 1. / 6.) << "peak drawn at " << peak->frequencyHz;
-			// Silence between the tones lets the spectrum fall back.
-			rig.run (3000, [] (int64_t) { return 0.f; });
+			rig.controller->setEditorSettings ({PlugEditorSettings::Analyser::output, c.speed});
+			for (double hz : c.frequencies)
+			{
+				SCOPED_TRACE (testing::Message () << hz << " Hz at " << rate << " Hz, speed " << int (c.speed));
+				rig.run (c.ms, sine (amplitude, hz, rate));
+				EXPECT_NEAR (rig.analyserDb (hz), -12., 0.5) << "the controller's analyser";
+				const auto& points = rig.response->getSpectrum ();
+				ASSERT_FALSE (points.empty ());
+				const auto peak = std::max_element (points.begin (), points.end (),
+				                                    [] (const auto& a, const auto& b) { return a.gainDb < b.gainDb; });
+				EXPECT_NEAR (peak->gainDb, -12., 0.5) << "the drawn peak";
+				EXPECT_LE (std::abs (std::log2 (peak->frequencyHz / hz)), 1. / 6.)
+				    << "peak drawn at " << peak->frequencyHz;
+				// Silence between the tones lets the spectrum fall back.
+				rig.run (c.ms, [] (int64_t) { return 0.f; });
+			}
 		}
 	}
 }
@@ -203,27 +229,37 @@ TEST (AnalyserEndToEnd, MetersReadTheTruePeakAndOneFullScaleSampleLightsTheClipU
 	EXPECT_TRUE (rig.meters->getBar (3).clipped);
 }
 
-// The editor open and idle on silence; a tone starts at several moments of the idle timer's
-// period, and each time the meters and the analyser show it within 100 ms of processed audio.
+// The editor open and idle on silence; a tone starts at several offsets after it went idle (so at
+// several moments of the idle timer's period), and each time the meters and the analyser (at either speed) show it within 100 ms of
+// processed audio.
 TEST (AnalyserEndToEnd, ATonesStartShowsWithin100Milliseconds)
 {
 	const double rate = 48000.;
 	const double amplitude = std::pow (10., -12. / 20.);
 	Rig rig (rate);
 	ASSERT_TRUE (rig.ready ());
-	for (int phase : {0, 13, 29, 41, 49})
+	for (auto speed : {PlugEditorSettings::Speed::slow, PlugEditorSettings::Speed::fast})
 	{
-		SCOPED_TRACE (testing::Message () << "starting " << phase << " ms into a period");
-		rig.run (4000, [] (int64_t) { return 0.f; });
-		rig.run (phase, [] (int64_t) { return 0.f; });
-		EXPECT_EQ (rig.display ().getTimerPeriod (), PlugSoundDisplay::kIdlePeriodMs) << "idle on silence";
-		const int64_t start = rig.frame;
-		const auto tone = sine (amplitude, 1000., rate, start);
-		const int meterMs = rig.run (200, tone, [&] { return rig.meters->getBar (2).levelDb > -13.; });
-		EXPECT_LE (meterMs, 100) << "the output meter";
-		const int analyserMs = meterMs + rig.run (200, tone, [&] { return rig.drawnDb (1000.) > -40.; });
-		EXPECT_LE (analyserMs, 100) << "the analyser above -40 dBFS";
-		EXPECT_EQ (rig.display ().getTimerPeriod (), PlugSoundDisplay::kFramePeriodMs);
+		rig.controller->setEditorSettings ({PlugEditorSettings::Analyser::output, speed});
+		for (int phase : {0, 13, 29, 41, 49})
+		{
+			SCOPED_TRACE (testing::Message ()
+			              << "speed " << int (speed) << ", starting " << phase << " ms into a period");
+			const auto silence = [] (int64_t) { return 0.f; };
+			rig.run (60000, silence,
+			         [&] { return rig.display ().getTimerPeriod () == PlugSoundDisplay::kIdlePeriodMs; });
+			ASSERT_EQ (rig.display ().getTimerPeriod (), PlugSoundDisplay::kIdlePeriodMs) << "idle on silence";
+			rig.run (phase, silence);
+			const int64_t start = rig.frame;
+			const auto tone = sine (amplitude, 1000., rate, start);
+			const int meterMs = rig.run (200, tone, [&] { return rig.meters->getBar (2).levelDb > -13.; });
+			EXPECT_LE (meterMs, 100) << "the output meter";
+			const int analyserMs = meterMs + rig.run (200, tone, [&] { return rig.drawnPeakDb () > -40.; });
+			EXPECT_LE (analyserMs, 100) << "the analyser above -40 dBFS";
+			EXPECT_EQ (rig.display ().getTimerPeriod (), PlugSoundDisplay::kFramePeriodMs);
+			std::printf ("speed %d, %2d ms after idle: meter %d ms, analyser %d ms\n", int (speed), phase, meterMs,
+			             analyserMs);
+		}
 	}
 }
 

@@ -3,6 +3,7 @@
 #include "source/plugcontroller.h"
 #include "source/plugeditorsettings.h"
 
+#include "base/source/updatehandler.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
@@ -124,6 +125,7 @@ TEST (EditorSettings, AChangeTellsTheDependentsOnce)
 		}
 		int heard {0};
 	};
+	auto updates = owned (new UpdateHandler); // dependents hear changes through it (an editor has one)
 	Controller c;
 	auto listener = owned (new Listener);
 	c.controller->addDependent (listener);

@@ -125,6 +125,7 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 	// Silence keeps it idle: nothing moves, nothing is drawn.
 	RecordingWindow window;
 	editor->getFrame ()->setPlatformWindow (&window);
+	window.invalidated.clear ();
 	for (int i = 0; i < 20; ++i)
 		period (0.);
 	EXPECT_EQ (display ().getTimerPeriod (), PlugSoundDisplay::kIdlePeriodMs);
@@ -135,7 +136,7 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 	for (int i = 0; i < 60; ++i)
 		period (0.5);
 	EXPECT_EQ (display ().getTimerPeriod (), PlugSoundDisplay::kFramePeriodMs);
-	EXPECT_NEAR (meters->getBar (0).levelDb, 20. * std::log10 (0.5), 0.1);
+	EXPECT_NEAR (meters->getBar (0).holdDb, 20. * std::log10 (0.5), 0.01);
 	EXPECT_GT (response->getSpectrum ().size (), 100u);
 
 	// While it moves, only the response view and the meters are redrawn.
@@ -146,7 +147,7 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 	auto inside = [] (const CRect& inner, CView* view) {
 		CRect outer = view->getViewSize ();
 		CPoint origin = outer.getTopLeft ();
-		view->getParentView ()->localToFrame (origin);
+		view->localToFrame (origin);
 		outer.moveTo (origin.x, origin.y);
 		return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
 		       inner.bottom <= outer.bottom;
@@ -155,16 +156,18 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 		EXPECT_TRUE (inside (r, response) || inside (r, meters))
 		    << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
 
-	// Silence: the meters and the spectrum fall, then the frames stop.
+	// Silence: the meters and the spectrum fall below their scales, then the frames stop.
 	int frames = 0;
-	while (display ().getTimerPeriod () == PlugSoundDisplay::kFramePeriodMs && frames < 2000)
+	while (display ().getTimerPeriod () == PlugSoundDisplay::kFramePeriodMs && frames < 5000)
 	{
 		period (0.);
 		++frames;
 	}
 	EXPECT_EQ (display ().getTimerPeriod (), PlugSoundDisplay::kIdlePeriodMs) << "after " << frames << " frames";
-	EXPECT_TRUE (display ().getModel ().isAtRest ());
-	EXPECT_LE (meters->getBar (0).levelDb, QXPeakMeter::kFloorDb);
+	for (int bar = 0; bar < 4; ++bar)
+		EXPECT_LE (std::max (meters->getBar (bar).levelDb, meters->getBar (bar).holdDb), meters->getBottomDb ());
+	for (const auto& point : response->getSpectrum ())
+		ASSERT_LE (point.gainDb, response->getSpectrumBottom ());
 	window.invalidated.clear ();
 	for (int i = 0; i < 20; ++i)
 		period (0.);
@@ -174,7 +177,7 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 	period (0.5);
 	period (0.5);
 	frames = 0;
-	while (display ().getTimerPeriod () == PlugSoundDisplay::kFramePeriodMs && frames < 2000)
+	while (display ().getTimerPeriod () == PlugSoundDisplay::kFramePeriodMs && frames < 5000)
 	{
 		loop.advance (PlugSoundDisplay::kFramePeriodMs);
 		++frames;
@@ -193,7 +196,7 @@ TEST_F (SoundDisplay, TheChoicesSetWhatIsDrawnAndTravelInTheControllersState)
 
 	auto click = [this] (CSegmentButton* button, int segment) {
 		CPoint where = button->getSegmentRect (segment).getCenter ();
-		button->getParentView ()->localToFrame (where);
+		button->localToFrame (where);
 		editor->getFrame ()->mouseDown (where, kLButton);
 	};
 	click (analyser, 2);
@@ -206,7 +209,7 @@ TEST_F (SoundDisplay, TheChoicesSetWhatIsDrawnAndTravelInTheControllersState)
 	click (analyser, 0);
 	EXPECT_TRUE (response->getSpectrum ().empty ());
 	EXPECT_TRUE (response->getSecondSpectrum ().empty ());
-	EXPECT_NEAR (meters->getBar (2).levelDb, 20. * std::log10 (0.5), 0.1) << "the meters stay on";
+	EXPECT_NEAR (meters->getBar (2).holdDb, 20. * std::log10 (0.5), 0.01) << "the meters stay on";
 
 	// A project's settings reach the open editor's buttons.
 	controller->setEditorSettings ({PlugEditorSettings::Analyser::output, PlugEditorSettings::Speed::slow});
@@ -236,14 +239,14 @@ TEST_F (SoundDisplay, AFullScaleSampleLightsTheClipUntilItIsClicked)
 	EXPECT_TRUE (meters->getBar (0).clipped) << "lit long after";
 
 	CPoint where = meters->getClipRect (1).getCenter ();
-	meters->getParentView ()->localToFrame (where);
+	meters->localToFrame (where);
 	editor->getFrame ()->mouseDown (where, kLButton);
 	EXPECT_TRUE (meters->getBar (0).clipped);
 	EXPECT_FALSE (meters->getBar (1).clipped);
 	// The labels between the groups put out every light.
 	CPoint labels ((meters->getBarRect (1).right + meters->getBarRect (2).left) / 2.,
 	               meters->getBarRect (0).getCenter ().y);
-	meters->getParentView ()->localToFrame (labels);
+	meters->localToFrame (labels);
 	editor->getFrame ()->mouseDown (labels, kLButton);
 	for (int bar = 0; bar < 4; ++bar)
 		EXPECT_FALSE (meters->getBar (bar).clipped);
