@@ -8,7 +8,10 @@
 //     and the meters have fallen below their scales' bottoms; each frame advances them by its period and redraws
 //     only the response view and the meter view (their own rectangles);
 //   - idle: every kIdlePeriodMs with nothing to draw, only asking, so that a sound that starts
-//     later is seen within that period; the first block that is not silence goes back to frames.
+//     later is heard within that period (and drawn within 100 ms with the analyser's own delay);
+//     the first block that is not silence goes back to frames. The period is longer than the
+//     hosts' "quiet" stretch of five 10 ms rounds (tools/editorhost/serverounds.h), so that an
+//     idle editor still lets them see a quiet loop.
 // With no view open there is no timer, no listener and no request (and the processor's tap turns
 // itself off).
 #pragma once
@@ -31,7 +34,7 @@ class PlugSoundDisplay : public QXSoundListener, public VSTGUI::ViewListenerAdap
 {
 public:
 	static constexpr uint32_t kFramePeriodMs = 16;
-	static constexpr uint32_t kIdlePeriodMs = 50;
+	static constexpr uint32_t kIdlePeriodMs = 60;
 	// The spectra's level axis, dBFS.
 	static constexpr double kSpectrumBottomDb = -96.;
 

@@ -241,7 +241,7 @@ TEST (AnalyserEndToEnd, ATonesStartShowsWithin100Milliseconds)
 	for (auto speed : {PlugEditorSettings::Speed::slow, PlugEditorSettings::Speed::fast})
 	{
 		rig.controller->setEditorSettings ({PlugEditorSettings::Analyser::output, speed});
-		for (int phase : {0, 13, 29, 41, 49})
+		for (int phase : {0, 7, 13, 21, 29, 37, 41, 49, 55, 59})
 		{
 			SCOPED_TRACE (testing::Message ()
 			              << "speed " << int (speed) << ", starting " << phase << " ms into a period");

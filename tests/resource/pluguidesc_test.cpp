@@ -125,7 +125,9 @@ TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
 	for (int32_t id = 0; id <= 32; ++id)
 		EXPECT_EQ (seen[id], 1) << "tag " << id;
 	EXPECT_EQ (seen[1000], 1) << "the flat button's, which is no parameter";
-	EXPECT_EQ (seen.size (), 34u);
+	EXPECT_EQ (seen[1001], 1) << "the analyser's choice, which is no parameter";
+	EXPECT_EQ (seen[1002], 1) << "the analyser's speed, which is no parameter";
+	EXPECT_EQ (seen.size (), 36u);
 }
 
 TEST_F (PlugUIDescription, AResponsePanelAboveTheBandsWithAFlatButton)
