@@ -208,14 +208,14 @@ TEST (AnalyserEndToEnd, MetersReadTheTruePeakAndOneFullScaleSampleLightsTheClipU
 	ASSERT_TRUE (rig.ready ());
 	// A single sample of 0.3 in a quiet sine: the meters read it within 0.1 dB, in and out.
 	const auto quiet = sine (0.01, 440., 48000.);
-	rig.run (50, [&] (int64_t i) { return i == 1234 ? 0.3f : quiet (i); });
+	rig.run (100, [&] (int64_t i) { return i == 1234 ? 0.3f : quiet (i); });
 	for (int bar = 0; bar < 4; ++bar)
 	{
 		EXPECT_NEAR (rig.meters->getBar (bar).holdDb, toDb (0.3), 0.1) << "bar " << bar;
 		EXPECT_NEAR (rig.display ().getModel ().meter (bar).holdDb (), toDb (0.3), 0.1);
 		EXPECT_FALSE (rig.meters->getBar (bar).clipped);
 	}
-	rig.run (50, [&] (int64_t i) { return i == 4000 ? 1.f : quiet (i); });
+	rig.run (100, [&] (int64_t i) { return i == 6000 ? 1.f : quiet (i); });
 	for (int bar = 0; bar < 4; ++bar)
 		EXPECT_TRUE (rig.meters->getBar (bar).clipped) << "bar " << bar;
 	// Lit long after, until clicked; a click on one puts out that one.
