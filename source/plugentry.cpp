@@ -1,6 +1,6 @@
 // The module's entry points: the plug-in factory with the processor and controller classes, and
-// the module hooks: nothing to set up, and at the last exit the editor's platform resources (its
-// window class on Windows) go.
+// the module hooks: nothing to set up, and at the last exit the editor's platform resources (on
+// Windows the graphics libraries' objects, and the window class when no window uses it) go.
 #include "source/plugcontroller.h"
 #include "source/plugidentity.h"
 #include "source/plugprocessor.h"

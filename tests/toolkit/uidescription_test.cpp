@@ -1,6 +1,8 @@
 // The UI description loader: resources, attributes, errors, controllers and sub-controllers.
 #include "toolkit_test_support.h"
 
+#include "platform/xmlreader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +215,17 @@ TEST (UIDescription, ErrorsAreReportedClearly)
 	}
 }
 
+// A template holding views nested `depth` deep, one per line.
+std::string nestedViews (int depth)
+{
+	std::string views;
+	for (int d = 0; d < depth; ++d)
+		views += "<view class=\"CViewContainer\" origin=\"0, 0\" size=\"100, 50\" background-color=\"panel\">\n";
+	for (int d = 0; d < depth; ++d)
+		views += "</view>";
+	return document (views);
+}
+
 TEST (UIDescription, FileAndDocumentErrors)
 {
 	struct Case
@@ -227,6 +240,11 @@ TEST (UIDescription, FileAndDocumentErrors)
 	    {document ("", "<control-tags><control-tag name=\"Level\" tag=\"3\"/></control-tags>"), "defined twice"},
 	    {document ("", "<template name=\"view\" size=\"1, 1\"/>"), "template 'view' is defined twice"},
 	    {document ("", "<template size=\"1, 1\"/>"), "without 'name'"},
+	    {document ("", "<colors><color name=\"ink\" rgb=\"#000000\"/></colors>"), "colour 'ink' is defined twice"},
+	    {document ("", "<fonts><font name=\"small\"/></fonts>"), "font 'small' is defined twice"},
+	    {document ("", "<bitmaps><bitmap name=\"b\" path=\"x.png\"/><bitmap name=\"b\" path=\"y.png\"/></bitmaps>"),
+	     "bitmap 'b' is defined twice (line 6)"},
+	    {nestedViews (30000), "': elements nested deeper than 256 at line "},
 	};
 	for (const Case& c : cases)
 	{
@@ -237,6 +255,12 @@ TEST (UIDescription, FileAndDocumentErrors)
 	UIDescription missing (kDir + "/no-such-file.uidesc");
 	EXPECT_FALSE (missing.parse ());
 	EXPECT_NE (missing.getError ().find ("cannot open"), std::string::npos);
+	const std::string large = writeFile ("large.uidesc", document (""));
+	std::filesystem::resize_file (large, 17 << 20); // sparse: nothing is written
+	UIDescription tooLarge (large);
+	EXPECT_FALSE (tooLarge.parse ());
+	EXPECT_NE (tooLarge.getError ().find ("larger than 16 MB"), std::string::npos) << tooLarge.getError ();
+	std::filesystem::remove (large);
 
 	UIDescription fine (writeFile ("fine.uidesc", document ("")));
 	ASSERT_TRUE (fine.parse ()) << fine.getError ();
@@ -340,6 +364,15 @@ int lineOf (const std::string& text, const std::string& part)
 	return at == std::string::npos ? 0 : 1 + static_cast<int> (std::count (text.begin (), text.begin () + at, '\n'));
 }
 
+// "0, 1, 2, ..." with count numbers.
+std::string manyValues (int count)
+{
+	std::string text;
+	for (int i = 0; i < count; ++i)
+		text += (i ? ", " : "") + std::to_string (i);
+	return text;
+}
+
 TEST (UIDescriptionWarnings, AnAttributeProblemIsReportedWithItsLineAndLeavesTheDefault)
 {
 	struct Case
@@ -369,6 +402,26 @@ TEST (UIDescriptionWarnings, AnAttributeProblemIsReportedWithItsLineAndLeavesThe
 	    {"CView", "visible=\"yes\"", "'visible'"},
 	    {"CView", "bitmap=\"knob\"", "no bitmap of that name"},
 	    {"CScaleView", "scale-min=\"low\"", "'scale-min'"},
+	    // Values beyond their bounds: each would drive a loop, an allocation, a size or a conversion.
+	    {"CResponseView", "db-range=\"1e300\"", "'db-range': expected a number from 0.1 to 200"},
+	    {"CResponseView", "db-range=\"1e7\"", "'db-range'"},
+	    {"CResponseView", "frequency-range=\"20, 1e300\"", "'frequency-range'"},
+	    {"CResponseView", "frequency-range=\"20000, 20\"", "'frequency-range'"},
+	    {"CResponseView", "line-width=\"1e300\"", "'line-width'"},
+	    {"CView", "size=\"30000, 30000\"", "'size': expected two numbers 'x, y' from 0 to 8192"},
+	    {"CView", "size=\"3e9, 10\"", "'size'"},
+	    {"CView", "origin=\"-1e300, 0\"", "'origin'"},
+	    {"CSlider", "default-value=\"1e300\"", "'default-value'"},
+	    {"CSlider", "min-value=\"-1e39\"", "'min-value'"},
+	    {"CSlider", "zoom-factor=\"1e300\"", "'zoom-factor'"},
+	    {"CSlider", "handle-size=\"1e9, 8\"", "'handle-size'"},
+	    {"CSlider", "handle-offset=\"0, 1e300\"", "'handle-offset'"},
+	    {"CSlider", "frame-width=\"-1\"", "'frame-width'"},
+	    {"CTextLabel", "value-precision=\"1e10\"", "'value-precision'"},
+	    {"CTextLabel", "text-inset=\"1e300, 0\"", "'text-inset'"},
+	    {"CScaleView", "scale-values=\"" + manyValues (65) + "\"", "at most 64 numbers"},
+	    {"CScaleView", "scale-max=\"1e300\"", "'scale-max'"},
+	    {"CScaleView", "scale-inset=\"0, 1e300\"", "'scale-inset'"},
 	};
 	for (const Case& c : cases)
 	{
@@ -456,6 +509,72 @@ TEST (UIDescriptionWarnings, ResourcesThatCannotBeReadAreLeftOutOrKeepTheirDefau
 		EXPECT_EQ (warnings[i].line, expected[i].first) << warnings[i].message;
 		EXPECT_NE (warnings[i].message.find (expected[i].second), std::string::npos) << warnings[i].message;
 	}
+}
+
+// A PNG file's signature and header with the given size, and no pixels.
+void writePNGHeader (const std::string& path, uint32_t width, uint32_t height)
+{
+	std::string bytes ("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+	for (uint32_t v : {width, height})
+		for (int shift = 24; shift >= 0; shift -= 8)
+			bytes += static_cast<char> ((v >> shift) & 0xff);
+	bytes += std::string ("\x08\x06\0\0\0\0\0\0\0", 9);
+	std::ofstream (path, std::ios::binary) << bytes;
+}
+
+TEST (UIDescriptionWarnings, ResourcesAndTemplatesBeyondTheirBoundsAreRefused)
+{
+	writePNGHeader (kDir + "/huge.png", 32767, 32767);
+	writePNGHeader (kDir + "/tall.png", 4, CBitmap::kMaxSide + 1);
+	UIDescription d (kDir + "/bounds.uidesc");
+	ASSERT_TRUE (d.parseString (
+	    document ("", "<bitmaps><bitmap name=\"huge\" path=\"huge.png\"/><bitmap name=\"tall\" "
+	                  "path=\"tall.png\"/></bitmaps>\n"
+	                  "<fonts><font name=\"big\" size=\"1e300\"/><font name=\"tiny\" size=\"1e-300\"/></fonts>\n"
+	                  "<template name=\"huge\" size=\"30000, 30000\"/><template name=\"wraps\" "
+	                  "size=\"3e9, 100\"/>\n"),
+	    kDir))
+	    << d.getError ();
+	EXPECT_EQ (d.getBitmap ("huge"), nullptr);
+	EXPECT_EQ (d.getBitmap ("tall"), nullptr);
+	EXPECT_EQ (d.getFont ("big")->getSize (), 12.);
+	EXPECT_EQ (d.getFont ("tiny")->getSize (), 12.);
+	CPoint size;
+	EXPECT_FALSE (d.getTemplateSize ("huge", size));
+	EXPECT_FALSE (d.getTemplateSize ("wraps", size));
+	EXPECT_TRUE (d.getTemplateSize ("view", size));
+
+	const std::pair<int, const char*> expected[] = {
+	    {6, "is 32767 x 32767 pixels, larger than 16384 x 16384"},
+	    {6, "is 4 x 16385 pixels"},
+	    {7, "bad value '1e300' for attribute 'size'"},
+	    {7, "bad value '1e-300' for attribute 'size'"},
+	    {8, "bad value '30000, 30000' for attribute 'size'"},
+	    {8, "bad value '3e9, 100' for attribute 'size'"},
+	};
+	const auto& warnings = d.getWarnings ();
+	ASSERT_EQ (warnings.size (), std::size (expected));
+	for (size_t i = 0; i < warnings.size (); ++i)
+	{
+		EXPECT_EQ (warnings[i].line, expected[i].first) << warnings[i].message;
+		EXPECT_NE (warnings[i].message.find (expected[i].second), std::string::npos) << warnings[i].message;
+	}
+}
+
+// The deepest description the reader passes builds, draws and goes, in the test's own stack.
+TEST (UIDescription, ViewsNestedToTheLimitBuildDrawAndGo)
+{
+	// The document's root and the template take two of the 256 levels.
+	UIDescription d (kDir + "/deep.uidesc");
+	ASSERT_TRUE (d.parseString (nestedViews (Platform::kMaxXmlDepth - 2), kDir)) << d.getError ();
+	CView* view = d.createView ("view", nullptr);
+	ASSERT_NE (view, nullptr) << d.getError ();
+	auto frame = new CFrame (CRect (0, 0, 200, 100));
+	frame->addView (view);
+	auto image = frame->renderToImage ();
+	ASSERT_TRUE (image) << "cannot draw offscreen";
+	EXPECT_EQ (pixelAt (image, 50, 25), 0xff102030u) << "the views' background";
+	frame->forget ();
 }
 
 //------------------------------------------------------------------------------------------------

@@ -50,7 +50,8 @@ void CMeterView::setCaptions (const std::string& text)
 
 void CMeterView::setRange (double bottom, double top)
 {
-	if (!(std::isfinite (bottom) && std::isfinite (top) && top > bottom))
+	// Within a few hundred dB, so that its labels stay few.
+	if (!(bottom >= -400. && top <= 200. && top > bottom))
 		return;
 	bottomDb = bottom;
 	topDb = top;

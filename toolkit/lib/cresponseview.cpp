@@ -58,7 +58,8 @@ void CResponseView::setSpectra (std::vector<Point> main, std::vector<Point> seco
 
 void CResponseView::setSpectrumRange (double bottomDb, double topDb)
 {
-	if (!(std::isfinite (bottomDb) && std::isfinite (topDb) && topDb > bottomDb))
+	// Within a few hundred dB, so that its labels stay few.
+	if (!(bottomDb >= -kMaxDbRange * 2. && topDb <= kMaxDbRange && topDb > bottomDb))
 		return;
 	spectrumBottom = bottomDb;
 	spectrumTop = topDb;
@@ -68,7 +69,7 @@ void CResponseView::setSpectrumRange (double bottomDb, double topDb)
 
 void CResponseView::setFrequencyRange (double minHz, double maxHz)
 {
-	if (!(minHz > 0. && maxHz > minHz))
+	if (!(minHz >= kMinFrequency && maxHz > minHz && maxHz <= kMaxFrequency))
 		return;
 	minFrequency = minHz;
 	maxFrequency = maxHz;
@@ -77,7 +78,7 @@ void CResponseView::setFrequencyRange (double minHz, double maxHz)
 
 void CResponseView::setDbRange (double range)
 {
-	if (!(range > 0.))
+	if (!(range >= kMinDbRange && range <= kMaxDbRange))
 		return;
 	dbRange = range;
 	invalid ();
@@ -142,8 +143,10 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 	}
 	// dB lines every 6 dB (every 12 when the range is wide), the 0 dB line stronger.
 	const double stepDb = dbRange > 24. ? 12. : 6.;
-	for (double db = -std::floor (dbRange / stepDb) * stepDb; db <= dbRange; db += stepDb)
+	const int lines = static_cast<int> (std::floor (dbRange / stepDb));
+	for (int i = -lines; i <= lines; ++i)
 	{
+		const double db = i * stepDb;
 		const CCoord y = std::floor (gainToY (db)) + 0.5;
 		CColor line = gridColor;
 		if (db == 0.)

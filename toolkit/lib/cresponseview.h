@@ -31,6 +31,14 @@ public:
 
 	explicit CResponseView (const CRect& size);
 
+	// The axes' bounds: the frequency axis lies within kMinFrequency to kMaxFrequency (Hz), the dB
+	// axis reaches from kMinDbRange to kMaxDbRange either side of 0 dB. Both keep the grid to a few
+	// dozen lines.
+	static constexpr double kMinFrequency = 1.;
+	static constexpr double kMaxFrequency = 1e6;
+	static constexpr double kMinDbRange = 0.1;
+	static constexpr double kMaxDbRange = 200.;
+
 	//--- what is drawn
 	void setResponse (std::vector<Point> points);
 	const std::vector<Point>& getResponse () const { return response; }
@@ -50,7 +58,8 @@ public:
 	bool hasSpectrumScale () const { return spectrumScale; }
 	CCoord levelToY (double levelDb) const;
 
-	//--- axes: frequencies from min to max (Hz, logarithmic), gains from -dbRange to +dbRange
+	//--- axes: frequencies from min to max (Hz, logarithmic), gains from -dbRange to +dbRange; values
+	// beyond the bounds above are ignored
 	void setFrequencyRange (double minHz, double maxHz);
 	double getMinFrequency () const { return minFrequency; }
 	double getMaxFrequency () const { return maxFrequency; }

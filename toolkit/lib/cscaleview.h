@@ -26,6 +26,8 @@ public:
 	explicit CScaleView (const CRect& size);
 
 	void setRange (double minValue, double maxValue);
+	void setMinValue (double v) { setRange (v, maxValue); }
+	void setMaxValue (double v) { setRange (minValue, v); }
 	double getMinValue () const { return minValue; }
 	double getMaxValue () const { return maxValue; }
 	void setLineValues (const std::vector<double>& values)

@@ -17,6 +17,7 @@
 // The Windows types of the paint function below, declared as <windows.h> declares them (STRICT),
 // so that this header does not pull in <windows.h> and its macros.
 struct HDC__;
+struct HWND__;
 struct tagRECT;
 #endif
 
@@ -102,6 +103,14 @@ public:
 	virtual uint32_t nativeHandle () const = 0;
 	// Paint everything that is invalid now, without waiting for the loop (used by screenshots).
 	virtual void flushPaint () = 0;
+
+	// The content scale that the window system asks of this window: on Windows its DPI over 96
+	// (1 where the system scales the host's pixels itself). 0 where the platform leaves it to the
+	// host (X11). The window does not apply it: its owner decides (a host's own scale wins).
+	virtual double platformScale () const { return 0.; }
+	// Called with the new platform scale when it changes while the window is open (on Windows: the
+	// host's window moved to a display of another DPI).
+	virtual void setPlatformScaleListener (std::function<void (double scale)> listener) {}
 };
 
 // Creates an X11 window as a child of the given parent window (an X11 window ID from the host),
@@ -111,17 +120,30 @@ std::unique_ptr<IWindow> createX11ChildWindow (uint32_t parentWindow, int width,
 
 #ifdef _WIN32
 // Paints an area of a window: the area is in the device context's pixels, and draw gets a context
-// whose user space is the frame's (pixels divided by scale), clipped to the area. False with a
-// message in error when it could not paint. The Direct2D side provides one (paintIntoDC).
+// whose user space is the frame's (pixels divided by scale), clipped to the area. The Direct2D side
+// provides one (paintIntoDC).
+enum class Win32PaintResult
+{
+	painted,
+	failed,     // nothing usable was drawn; why is in error
+	deviceLost, // the graphics device was lost and what depends on it made anew: paint everything again
+};
 using Win32PaintFunction =
-    std::function<bool (HDC__* dc, const tagRECT& area, double scale,
-                        const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
+    std::function<Win32PaintResult (HDC__* dc, const tagRECT& area, double scale,
+                                    const std::function<void (IGraphicsContext&)>& draw, std::string* error)>;
+
+// The dots per inch of a window (the platform's platformScale is that over 96).
+using Win32DpiFunction = std::function<unsigned (HWND__* window)>;
 
 // Creates a Win32 window as a child of the given parent window (the host's HWND), painted through
 // paint. Its messages come through the thread's message loop, which the host runs: the window
-// must be used on the thread that creates it. Returns null and fills error when it cannot.
+// must be used on the thread that creates it. Returns null and fills error when it cannot. Its
+// platform scale comes from dpi when given (tests), else from Windows (GetDpiForWindow where
+// available, else the device context's LOGPIXELSX), read when it opens and again on
+// WM_DPICHANGED_AFTERPARENT.
 std::unique_ptr<IWindow> createWin32ChildWindow (void* parentWindow, int width, int height, double contentScale,
-                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error);
+                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error,
+                                                 Win32DpiFunction dpi = nullptr);
 
 // The HWND of a Win32 window's nativeHandle (handles are sign-extended 32-bit values).
 inline void* win32WindowOf (uint32_t nativeHandle)
@@ -129,8 +151,8 @@ inline void* win32WindowOf (uint32_t nativeHandle)
 	return reinterpret_cast<void*> (static_cast<intptr_t> (static_cast<int32_t> (nativeHandle)));
 }
 
-// The module's window class is registered by the first window; this unregisters it, for the
-// module's exit (after every window of the module is gone; else it stays registered).
+// The module's window class is registered by the first window and unregistered when the last one
+// is destroyed; this unregisters it when no window uses it (else the last window's end does).
 void unregisterWin32WindowClass ();
 #endif
 

@@ -14,6 +14,11 @@ namespace Platform {
 // An element's attributes in document order: names and values in UTF-8, references replaced.
 using XmlAttributes = std::vector<std::pair<std::string, std::string>>;
 
+// How deep elements may nest (the root element is at depth 1). A deeper element fails the parse
+// at its line with kXmlTooDeepMessage, so that what reads the tree may recurse over it.
+constexpr int kMaxXmlDepth = 256;
+constexpr const char* kXmlTooDeepMessage = "elements nested deeper than 256";
+
 // Receives a document's elements in document order: each element's start (with the line of its '<',
 // counted from 1), then its children, then its end. An empty element (<a/>) is a start and an end.
 // Text, comments and processing instructions are not passed on. An exception thrown here ends the
@@ -34,7 +39,8 @@ struct XmlParseError
 
 // Parses a whole document in UTF-8. True when it is well-formed; otherwise false with the error (when
 // given), and the handler may have seen some of the elements before the fault, each once. A document
-// type declaration is refused (no entities beyond XML's own). Throws only when the parser cannot be
+// type declaration is refused (no entities beyond XML's own), and so is an element nested deeper than
+// kMaxXmlDepth. Throws only when the parser cannot be
 // set up.
 bool parseXml (const std::string& utf8, IXmlHandler& handler, XmlParseError* error);
 

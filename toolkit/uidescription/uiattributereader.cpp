@@ -3,6 +3,19 @@
 #include "uidescription.h"
 
 namespace VSTGUI {
+namespace {
+
+bool inRange (double value, double min, double max)
+{
+	return value >= min && value <= max;
+}
+
+std::string rangeText (double min, double max)
+{
+	return "from " + UIAttributes::doubleToString (min) + " to " + UIAttributes::doubleToString (max);
+}
+
+} // namespace
 
 template <class T, class Read>
 bool UIAttributeReader::read (const std::string& name, T& value, Read readText, const std::string& expected) const
@@ -46,6 +59,18 @@ bool UIAttributeReader::getPositiveDouble (const std::string& name, double& valu
 	return read (name, value, positive, "expected a number above zero");
 }
 
+bool UIAttributeReader::getDoubleInRange (const std::string& name, double& value, double min, double max) const
+{
+	auto bounded = [min, max] (const std::string& text, double& v) {
+		double d;
+		if (!UIAttributes::stringToDouble (text, d) || !inRange (d, min, max))
+			return false;
+		v = d;
+		return true;
+	};
+	return read (name, value, bounded, "expected a number " + rangeText (min, max));
+}
+
 bool UIAttributeReader::getInteger (const std::string& name, int32_t& value) const
 {
 	return read (name, value, UIAttributes::stringToInteger, "expected a whole number");
@@ -54,6 +79,36 @@ bool UIAttributeReader::getInteger (const std::string& name, int32_t& value) con
 bool UIAttributeReader::getPoint (const std::string& name, CPoint& value) const
 {
 	return read (name, value, UIAttributes::stringToPoint, "expected two numbers 'x, y'");
+}
+
+bool UIAttributeReader::getPointInRange (const std::string& name, CPoint& value, double min, double max) const
+{
+	auto bounded = [min, max] (const std::string& text, CPoint& p) {
+		CPoint q;
+		if (!UIAttributes::stringToPoint (text, q) || !inRange (q.x, min, max) || !inRange (q.y, min, max))
+			return false;
+		p = q;
+		return true;
+	};
+	return read (name, value, bounded, "expected two numbers 'x, y' " + rangeText (min, max));
+}
+
+bool UIAttributeReader::getDoubleArrayInRange (const std::string& name, std::vector<double>& values, size_t maxCount,
+                                               double min, double max) const
+{
+	auto bounded = [maxCount, min, max] (const std::string& text, std::vector<double>& v) {
+		std::vector<double> read;
+		if (!UIAttributes::stringToDoubleArray (text, read) || read.size () > maxCount)
+			return false;
+		for (double d : read)
+			if (!inRange (d, min, max))
+				return false;
+		v = std::move (read);
+		return true;
+	};
+	return read (name, values, bounded,
+	             "expected at most " + std::to_string (maxCount) + " numbers " + rangeText (min, max) +
+	                 " separated by commas");
 }
 
 bool UIAttributeReader::getDoubleArray (const std::string& name, std::vector<double>& values) const

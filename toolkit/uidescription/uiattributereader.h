@@ -29,9 +29,16 @@ public:
 	bool getBoolean (const std::string& name, bool& value) const;
 	bool getDouble (const std::string& name, double& value) const;
 	bool getPositiveDouble (const std::string& name, double& value) const;
+	// A number from min to max (both included); beyond them the value cannot be used.
+	bool getDoubleInRange (const std::string& name, double& value, double min, double max) const;
 	bool getInteger (const std::string& name, int32_t& value) const;
 	bool getPoint (const std::string& name, CPoint& value) const;
+	// Two numbers each from min to max.
+	bool getPointInRange (const std::string& name, CPoint& value, double min, double max) const;
 	bool getDoubleArray (const std::string& name, std::vector<double>& values) const;
+	// One to maxCount numbers, each from min to max.
+	bool getDoubleArrayInRange (const std::string& name, std::vector<double>& values, size_t maxCount, double min,
+	                            double max) const;
 	// A colour of the description by name, or "#RRGGBB[AA]".
 	bool getColor (const std::string& name, CColor& value) const;
 	// A font of the description by name, or a standard one ("~ NormalFont", "~ NormalFontSmall",

@@ -3,11 +3,13 @@
 #include "../lib/controls/ccontrol.h"
 #include "../lib/cviewcontainer.h"
 #include "uiattributereader.h"
+#include "uilimits.h"
 #include "uiviewfactory.h"
 
 #include "../platform/xmlreader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +20,32 @@
 namespace VSTGUI {
 namespace {
 
+// Resource paths are joined with the platform's separator: after a Windows "\\?\" prefix a
+// forward slash is part of a name.
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+constexpr char kSeparator = '\\';
+#else
+constexpr const char* kSeparators = "/";
+constexpr char kSeparator = '/';
+#endif
+
+bool isAbsolute (const std::string& path)
+{
+#ifdef _WIN32
+	if (path.size () >= 2 && path[1] == ':')
+		return true;
+#endif
+	return !path.empty () && std::strchr (kSeparators, path.front ()) != nullptr;
+}
+
 std::string directoryOf (const std::string& path)
 {
-	size_t slash = path.find_last_of ('/');
+	size_t slash = path.find_last_of (kSeparators);
 	if (slash == std::string::npos)
 		return ".";
 	if (slash == 0)
-		return "/";
+		return path.substr (0, 1);
 	return path.substr (0, slash);
 }
 
@@ -82,6 +103,21 @@ private:
 
 } // namespace
 
+UIDescription::Node::~Node () noexcept
+{
+	// Each node in the list goes once its children are moved to the list: no node is destroyed
+	// while it still has any.
+	std::vector<std::unique_ptr<Node>> pending = std::move (children);
+	while (!pending.empty ())
+	{
+		std::unique_ptr<Node> node = std::move (pending.back ());
+		pending.pop_back ();
+		for (auto& child : node->children)
+			pending.push_back (std::move (child));
+		node->children.clear ();
+	}
+}
+
 UIDescription::UIDescription (const std::string& path) : filePath (path), baseDirectory (directoryOf (path))
 {}
 
@@ -95,6 +131,16 @@ bool UIDescription::parse ()
 	if (!in)
 	{
 		lastError = "cannot open UI description '" + filePath + "'";
+		return false;
+	}
+	// A description is tens of kilobytes; a file far beyond that is not read into memory.
+	constexpr std::streamoff kMaxFileSize = 16 * 1024 * 1024;
+	in.seekg (0, std::ios::end);
+	const std::streamoff fileSize = in.tellg ();
+	in.seekg (0, std::ios::beg);
+	if (fileSize > kMaxFileSize)
+	{
+		lastError = "UI description '" + filePath + "' is larger than 16 MB";
 		return false;
 	}
 	std::stringstream buffer;
@@ -166,18 +212,42 @@ bool UIDescription::parseDocument (const std::string& xml)
 
 bool UIDescription::loadResources ()
 {
-	std::set<std::string> templateNames;
+	// A name given twice (in one section or in two of the same kind) is an error: which of the two
+	// is meant cannot be told.
+	std::set<std::string> templateNames, bitmapNames, fontNames, colorNames;
+	auto definedTwice = [this] (const Node& node, std::set<std::string>& names, const char* kind) {
+		const std::string* name = node.attributes.getAttributeValue ("name");
+		if (!name || name->empty () || names.insert (*name).second)
+			return false;
+		lastError = std::string (kind) + " '" + *name + "' is defined twice" + where (node);
+		return true;
+	};
 	for (const auto& section : root->children)
 	{
 		if (section->element == "bitmaps")
+		{
 			for (const auto& node : section->children)
-				loadBitmap (*node);
+				if (definedTwice (*node, bitmapNames, "bitmap"))
+					return false;
+				else
+					loadBitmap (*node);
+		}
 		else if (section->element == "fonts")
+		{
 			for (const auto& node : section->children)
-				loadFont (*node);
+				if (definedTwice (*node, fontNames, "font"))
+					return false;
+				else
+					loadFont (*node);
+		}
 		else if (section->element == "colors")
+		{
 			for (const auto& node : section->children)
-				loadColor (*node);
+				if (definedTwice (*node, colorNames, "colour"))
+					return false;
+				else
+					loadColor (*node);
+		}
 		else if (section->element == "control-tags")
 		{
 			for (const auto& node : section->children)
@@ -212,7 +282,7 @@ void UIDescription::loadBitmap (const Node& node)
 	std::string name, path, error;
 	if (!requireText (node, reader, "name", name) || !requireText (node, reader, "path", path))
 		return;
-	std::string full = path[0] == '/' ? path : baseDirectory + "/" + path;
+	std::string full = isAbsolute (path) ? path : baseDirectory + kSeparator + path;
 	auto bitmap = CBitmap::loadPNG (full, &error);
 	if (!bitmap)
 	{
@@ -233,7 +303,7 @@ void UIDescription::loadFont (const Node& node)
 	if (reader.getString ("font-name", family) && family.empty ())
 		family = "DejaVu Sans";
 	double size = 12.;
-	reader.getPositiveDouble ("size", size);
+	reader.getDoubleInRange ("size", size, UILimits::kMinFontSize, UILimits::kMaxFontSize);
 	bool bold = false, italic = false;
 	reader.getBoolean ("bold", bold);
 	reader.getBoolean ("italic", italic);
@@ -300,7 +370,15 @@ bool UIDescription::getTemplateSize (UTF8StringPtr templateName, CPoint& size) c
 		return false;
 	for (const auto& section : root->children)
 		if (section->element == "template" && *section->attributes.getAttributeValue ("name") == templateName)
-			return section->attributes.getPointAttribute ("size", size);
+		{
+			// Only a size that the template's view takes (building it reports any other).
+			CPoint p;
+			if (!section->attributes.getPointAttribute ("size", p) || !(p.x >= 0. && p.x <= UILimits::kMaxExtent) ||
+			    !(p.y >= 0. && p.y <= UILimits::kMaxExtent))
+				return false;
+			size = p;
+			return true;
+		}
 	return false;
 }
 
@@ -328,9 +406,21 @@ void UIDescription::reportWarning (int line, const std::string& message) const
 
 void printUIDescriptionProblemOnce (const std::string& text)
 {
+	// What was printed is remembered up to a bound: a process that reads description after
+	// description (a fuzzer, a host scanning many copies) neither grows without end nor floods its
+	// output.
+	constexpr size_t kMaxPrinted = 1000;
 	static std::mutex mutex;
 	static std::set<std::string> printed;
 	std::lock_guard<std::mutex> lock (mutex);
+	if (printed.size () > kMaxPrinted)
+		return;
+	if (printed.size () == kMaxPrinted)
+	{
+		printed.insert (std::string ());
+		std::fprintf (stderr, "(further problems with UI descriptions are not printed)\n");
+		return;
+	}
 	if (printed.insert (text).second)
 		std::fprintf (stderr, "%s\n", text.c_str ());
 }
@@ -396,8 +486,8 @@ CView* UIDescription::buildView (const Node& node, IController* controller, bool
 
 	const UIAttributeReader reader (attributes, *this, node.line);
 	CPoint origin, size;
-	reader.getPoint ("origin", origin);
-	reader.getPoint ("size", size);
+	reader.getPointInRange ("origin", origin, -UILimits::kMaxCoordinate, UILimits::kMaxCoordinate);
+	reader.getPointInRange ("size", size, 0., UILimits::kMaxExtent);
 	const CRect rect (origin, size);
 
 	// A sub-controller takes over for this view and everything inside it.

@@ -12,12 +12,13 @@
 //     </template>
 //   </vstgui-ui-description>
 //
-// Errors stop the loader and are given as a message: a missing or malformed file, a view class that
-// the toolkit lacks, a view without a class or inside a view that holds none, a template without a
-// name or size, a name defined twice. Everything else is a warning and the loader goes on: an
+// Errors stop the loader and are given as a message: a missing or malformed file (elements nested
+// deeper than 256 included), a view class that the toolkit lacks, a view without a class or inside a
+// view that holds none, a template without a name or size, a name defined twice (a template, bitmap,
+// font, colour or control tag). Everything else is a warning and the loader goes on: an
 // attribute it does not know is ignored, a value it cannot use (a bad number, an unknown colour,
-// font, bitmap or control tag) leaves the attribute's default, and a resource that cannot be read
-// is left out. Nothing throws out of the loader.
+// font, bitmap or control tag, a number beyond its bounds in uilimits.h) leaves the attribute's
+// default, and a resource that cannot be read (or a bitmap larger than CBitmap's bounds) is left out. Nothing throws out of the loader.
 #pragma once
 
 #include "../lib/cview.h"
@@ -66,7 +67,7 @@ public:
 	CView* createView (UTF8StringPtr templateName, IController* controller, std::string* error = nullptr) const;
 
 	std::vector<std::string> getTemplateNames () const;
-	// The template's "size" attribute.
+	// The template's "size" attribute, when it is within the bounds of a view's size (uilimits.h).
 	bool getTemplateSize (UTF8StringPtr templateName, CPoint& size) const;
 	// The names and values of <control-tags>, in document order.
 	std::vector<std::pair<std::string, int32_t>> getControlTags () const;
@@ -95,6 +96,8 @@ public:
 		UIAttributes attributes;
 		std::vector<std::unique_ptr<Node>> children;
 		int line {0};
+		// Takes the tree apart without recursing into it.
+		~Node () noexcept;
 	};
 
 private:
@@ -124,7 +127,8 @@ private:
 };
 
 // Prints a line to standard error unless this process printed the same line before: a host that
-// opens the editor several times sees each problem in its description once.
+// opens the editor several times sees each problem in its description once. After 1000 different
+// lines it says that further ones are not printed, and prints no more.
 void printUIDescriptionProblemOnce (const std::string& text);
 
 } // namespace VSTGUI

@@ -5,6 +5,7 @@
 
 #include "../lib/cview.h"
 #include "uiattributereader.h"
+#include "uilimits.h"
 
 #include <functional>
 #include <string>
@@ -84,11 +85,28 @@ struct AttributesOf
 		return a;
 	}
 
-	// C: T or a base class of T that declares the setter and getter.
+	// A number from min to max (C: T or a base class of T that declares the setter and getter; V
+	// may be narrower than double: the range keeps the conversion exact in range).
 	template <class V, class C>
-	static ViewAttribute number (const char* name, void (C::*set) (V), V (C::*get) () const)
+	static ViewAttribute number (const char* name, void (C::*set) (V), V (C::*get) () const, double min, double max)
 	{
-		return typed (name, &UIAttributeReader::getDouble, set, get, UIAttributes::doubleToString);
+		return custom (
+		    name,
+		    [set, min, max, n = std::string (name)] (T* t, const UIAttributeReader& r) {
+			    double value;
+			    if (r.getDoubleInRange (n, value, min, max))
+				    (t->*set) (static_cast<V> (value));
+		    },
+		    [get] (T* t, const UIDescription&) {
+			    return UIAttributes::doubleToString (static_cast<double> ((t->*get) ()));
+		    });
+	}
+
+	// A length: a width or a radius from 0 to the largest extent.
+	template <class V, class C>
+	static ViewAttribute length (const char* name, void (C::*set) (V), V (C::*get) () const)
+	{
+		return number (name, set, get, 0., UILimits::kMaxExtent);
 	}
 
 	static ViewAttribute boolean (const char* name, void (T::*set) (bool), bool (T::*get) () const)
@@ -101,9 +119,17 @@ struct AttributesOf
 		return typed (name, &UIAttributeReader::getColor, set, get, colorToString);
 	}
 
+	// Two coordinates (an offset or an inset), each within the largest coordinate.
 	static ViewAttribute point (const char* name, void (T::*set) (const CPoint&), const CPoint& (T::*get) () const)
 	{
-		return typed (name, &UIAttributeReader::getPoint, set, get, UIAttributes::pointToString);
+		return custom (
+		    name,
+		    [set, n = std::string (name)] (T* t, const UIAttributeReader& r) {
+			    CPoint p;
+			    if (r.getPointInRange (n, p, -UILimits::kMaxCoordinate, UILimits::kMaxCoordinate))
+				    (t->*set) (p);
+		    },
+		    [get] (T* t, const UIDescription&) { return UIAttributes::pointToString ((t->*get) ()); });
 	}
 
 	// Any text is a valid value.

@@ -2,27 +2,51 @@
 
 #include "editorplatform.h"
 
+#include <filesystem>
+
 namespace VSTGUI {
+
+namespace {
+
+std::string utf8Of (const std::filesystem::path& path)
+{
+	const auto text = path.u8string ();
+	return std::string (text.begin (), text.end ());
+}
+
+} // namespace
+
+std::string resourcesFolderOf (const std::string& moduleFile)
+{
+	// Contents/<architecture>/<module file>: Resources is beside the architecture folder.
+	const auto file = std::filesystem::u8path (moduleFile);
+	if (!file.has_relative_path () || !file.has_filename ())
+		return {};
+	const auto architectureFolder = file.parent_path ();
+	if (!architectureFolder.has_relative_path ())
+		return {};
+	const auto contents = architectureFolder.parent_path ();
+	if (!contents.has_relative_path ())
+		return {};
+	return utf8Of (contents / "Resources");
+}
+
+std::string resolveResourcePath (const std::string& moduleFile, const std::string& name)
+{
+	if (EditorPlatform::isAbsolutePath (name))
+		return name;
+	const std::string folder = resourcesFolderOf (moduleFile);
+	return utf8Of (std::filesystem::u8path (folder) / std::filesystem::u8path (name));
+}
 
 std::string getModuleResourcesPath ()
 {
-	// Contents/<architecture>/<module file>: Resources is beside the architecture folder.
-	const std::string file = EditorPlatform::moduleFilePath ();
-	const auto slash = file.find_last_of ("/\\");
-	if (slash == std::string::npos)
-		return {};
-	const auto architectureFolder = file.substr (0, slash);
-	const auto contentsEnd = architectureFolder.find_last_of ("/\\");
-	if (contentsEnd == std::string::npos)
-		return {};
-	return architectureFolder.substr (0, contentsEnd) + "/Resources";
+	return resourcesFolderOf (EditorPlatform::moduleFilePath ());
 }
 
 std::string resolveResourcePath (const std::string& name)
 {
-	if (EditorPlatform::isAbsolutePath (name))
-		return name;
-	return getModuleResourcesPath () + "/" + name;
+	return resolveResourcePath (EditorPlatform::moduleFilePath (), name);
 }
 
 } // namespace VSTGUI

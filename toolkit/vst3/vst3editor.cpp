@@ -6,10 +6,12 @@
 #include "hostcontextmenu.h"
 #include "moduleresources.h"
 #include "parameterbinding.h"
+#include "../uidescription/uilimits.h"
 
 #include "pluginterfaces/base/keycodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -68,12 +70,18 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 	return key;
 }
 
+// Editors of the module attached to a host's window now.
+std::atomic<int> openEditors {0};
+
 } // namespace
 
 VST3Editor::VST3Editor (Vst::EditController* editController, UTF8StringPtr name, UTF8StringPtr xmlFile)
 : EditorView (editController), templateName (name ? name : ""),
   delegate (dynamic_cast<VST3EditorDelegate*> (editController)), binding (owned (new ParameterBinding (editController)))
 {
+	const double displayScale = EditorPlatform::displayScale ();
+	if (displayScale > 0.)
+		scaleFactor = displayScale;
 	loadDescription (xmlFile ? xmlFile : "");
 }
 
@@ -83,6 +91,7 @@ VST3Editor::~VST3Editor ()
 	if (frame)
 		destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 }
 
 void VST3Editor::loadDescription (const std::string& xmlFile)
@@ -93,7 +102,9 @@ void VST3Editor::loadDescription (const std::string& xmlFile)
 		error = "cannot read the UI description " + path + ": " + description->getError ();
 	else if (!description->getTemplateSize (templateName.c_str (), templateSize) || templateSize.x <= 0. ||
 	         templateSize.y <= 0.)
-		error = "the UI description " + path + " has no template '" + templateName + "' with a size";
+		error = "the UI description " + path + " has no template '" + templateName + "' with a size up to " +
+		        std::to_string (static_cast<int> (UILimits::kMaxExtent)) + " x " +
+		        std::to_string (static_cast<int> (UILimits::kMaxExtent));
 	else
 	{
 		usable = true;
@@ -170,6 +181,15 @@ void VST3Editor::closeEventLoop ()
 	eventLoop.reset ();
 }
 
+void VST3Editor::leaveOpenEditors ()
+{
+	// Also for an editor that never opened: its description's bitmaps made the WIC factory.
+	const int stillOpen = countedOpen ? --openEditors : openEditors.load ();
+	countedOpen = false;
+	if (stillOpen == 0)
+		EditorPlatform::releaseEditorGraphics ();
+}
+
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
 {
 	return type && std::strcmp (type, EditorPlatform::windowType ()) == 0 ? kResultTrue : kResultFalse;
@@ -188,6 +208,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (!createFrame ())
 	{
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
 	std::string windowError;
@@ -198,10 +219,17 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		error = "cannot open the editor window: " + windowError;
 		destroyFrame ();
 		closeEventLoop ();
+		leaveOpenEditors ();
 		return kResultFalse;
 	}
+	countedOpen = true;
+	++openEditors;
 	frame->setPlatformWindow (window.get ());
 	EditorView::attached (parent, type);
+	// The window's own DPI, where it differs from the display's that the size was first given for,
+	// resizes the editor and the host's window (unless the host has set a scale).
+	window->setPlatformScaleListener ([this] (double scale) { followPlatformScale (scale); });
+	followPlatformScale (window->platformScale ());
 	if (delegate)
 		delegate->didOpen (this);
 	return kResultOk;
@@ -215,6 +243,7 @@ tresult PLUGIN_API VST3Editor::removed ()
 		delegate->willClose (this);
 	destroyFrame ();
 	closeEventLoop ();
+	leaveOpenEditors ();
 	return EditorView::removed ();
 }
 
@@ -254,11 +283,25 @@ tresult PLUGIN_API VST3Editor::onKeyUp (char16 key, int16 keyCode, int16 modifie
 
 tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
-	if (!(factor > 0.f))
+	// Up to 16: an editor of the largest description size stays within int32 pixels.
+	if (!(factor > 0.f && factor <= 16.f))
 		return kInvalidArgument;
-	if (scaleFactor == factor)
-		return kResultTrue;
-	scaleFactor = factor;
+	hostSetScale = true;
+	applyScale (factor);
+	return kResultTrue;
+}
+
+void VST3Editor::followPlatformScale (double scale)
+{
+	if (!hostSetScale && scale > 0.)
+		applyScale (scale);
+}
+
+void VST3Editor::applyScale (double scale)
+{
+	if (scaleFactor == scale)
+		return;
+	scaleFactor = scale;
 	if (usable)
 		rect = scaledRect ();
 	if (window)
@@ -270,7 +313,6 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 			plugFrame->resizeView (this, &newSize);
 		}
 	}
-	return kResultTrue;
 }
 
 tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)

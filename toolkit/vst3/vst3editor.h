@@ -8,6 +8,11 @@
 // that the host offers through its IPlugFrame on Linux, through Win32 timers on Windows.
 // The edit controller may be a VST3EditorDelegate to add sub-controllers and the like.
 //
+// Its content scale is the host's (IPlugViewContentScaleSupport) once the host has set one. Until
+// then it follows the window system: the display's scale before it has a window (so that the
+// first getSize is already right), then its window's, read when attached and followed when it
+// changes; each change of size goes to the host through IPlugFrame::resizeView.
+//
 // Keys reach the view from the host (onKeyDown, onKeyUp) and from the window while it has the
 // focus; both go to the frame's focus view. A right-click asks the host for its context menu of
 // the parameter under the pointer, with the delegate's entries added.
@@ -104,14 +109,22 @@ private:
 	// The parameter under a point of the frame: the delegate's answer, else a bound control's tag.
 	bool parameterAt (const CPoint& where, Steinberg::Vst::ParamID& paramID);
 	Steinberg::ViewRect scaledRect () const;
+	// The window system's scale, unless the host has set one.
+	void followPlatformScale (double scale);
+	void applyScale (double scale);
 	void closeEventLoop ();
+	// This editor no longer counts as open; when no editor is open, the platform's shared graphics
+	// objects go (EditorPlatform::releaseEditorGraphics).
+	void leaveOpenEditors ();
 
 	std::string templateName;
 	std::string error;
 	bool usable {false};
+	bool countedOpen {false};
 	std::unique_ptr<UIDescription> description;
 	CPoint templateSize;
 	double scaleFactor {1.};
+	bool hostSetScale {false}; // from then on the window system's scale is ignored
 	VST3EditorDelegate* delegate {nullptr};
 	Steinberg::IPtr<ParameterBinding> binding;
 	CFrame* frame {nullptr};

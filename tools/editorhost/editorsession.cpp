@@ -2,6 +2,9 @@
 #include "serve.h"
 #include "viewsetup.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace QXHost {
 
 using namespace Steinberg;
@@ -19,6 +22,7 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 		return nullptr;
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view, loop));
+	session->quietLimitMs = options.quietLimitMs;
 	std::string windowError;
 	session->hostWindow =
 	    HostWindow::open (size->getWidth (), size->getHeight (), options.title, &windowError, options.embedding);
@@ -62,7 +66,7 @@ bool EditorSession::waitForFirstPaint ()
 
 void EditorSession::serveUntilQuiet ()
 {
-	QXHost::serveUntilQuiet (pollLoop, hostWindow.get ());
+	QXHost::serveUntilQuiet (pollLoop, hostWindow.get (), quietLimitMs);
 }
 
 void EditorSession::serveUntilClosed ()
@@ -70,6 +74,21 @@ void EditorSession::serveUntilClosed ()
 	while (!hostWindow->closeRequested ())
 	{
 		pollLoop.runOnce (100);
+		hostWindow->handleEvents ();
+	}
+}
+
+} // namespace QXHost
+
+namespace QXHost {
+
+void EditorSession::serveFor (int milliseconds)
+{
+	const auto end = PollLoop::Clock::now () + std::chrono::milliseconds (milliseconds);
+	for (auto now = PollLoop::Clock::now (); now < end && !hostWindow->closeRequested (); now = PollLoop::Clock::now ())
+	{
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count ();
+		pollLoop.runOnce (static_cast<int> (std::min<long long> (left, 100)) + 1);
 		hostWindow->handleEvents ();
 	}
 }

@@ -141,7 +141,16 @@ cairo_surface_t* HostWindow::capture (std::string* error) const
 			*error = "unsupported screen depth " + std::to_string (image->depth) + " (need 24 or 32)";
 		return nullptr;
 	}
+	// The picture is the whole window: a very large one may be more than cairo can make.
 	cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_RGB24, width_, height_);
+	if (cairo_surface_status (surface) != CAIRO_STATUS_SUCCESS)
+	{
+		if (error)
+			*error = "cannot make a picture of " + std::to_string (width_) + " x " + std::to_string (height_) +
+			         " pixels: " + cairo_status_to_string (cairo_surface_status (surface));
+		cairo_surface_destroy (surface);
+		return nullptr;
+	}
 	cairo_surface_flush (surface);
 	unsigned char* target = cairo_image_surface_get_data (surface);
 	const int targetStride = cairo_image_surface_get_stride (surface);

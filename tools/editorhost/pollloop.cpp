@@ -33,8 +33,8 @@ int PollLoop::runOnce (int maxWaitMs)
 {
 	auto timeout = std::chrono::milliseconds (std::max (maxWaitMs, 0));
 	const auto now = Clock::now ();
-	// Rounded up: a timer due in less than a millisecond waits for it, rather than polling with no
-	// wait again and again (a busy loop that used up the callers' bounded rounds) until it is due.
+	// Rounded up: a timer due in less than a millisecond is waited for, not polled for with no
+	// wait again and again until it is due.
 	for (const auto& entry : timers)
 		timeout = std::min (timeout, std::chrono::ceil<std::chrono::milliseconds> (
 		                                 std::max (entry.second.due - now, Clock::duration::zero ())));

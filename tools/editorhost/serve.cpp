@@ -24,11 +24,11 @@ bool serveUntil (PollLoop& loop, HostWindow* host, const std::function<bool ()>&
 	return ServeRounds::until (roundOf (loop, host), done);
 }
 
-void serveUntilQuiet (PollLoop& loop, HostWindow* host)
+void serveUntilQuiet (PollLoop& loop, HostWindow* host, int limitMs)
 {
 	if (host)
 		host->handleEvents ();
-	ServeRounds::untilQuiet (roundOf (loop, host));
+	ServeRounds::untilQuiet (roundOf (loop, host), std::chrono::milliseconds (limitMs));
 }
 
 } // namespace QXHost

@@ -13,7 +13,8 @@ namespace QXHost {
 // never did.
 bool serveUntil (PollLoop& loop, HostWindow* host, const std::function<bool ()>& done);
 
-// Serves the loop until nothing has happened for a few rounds in a row.
-void serveUntilQuiet (PollLoop& loop, HostWindow* host);
+// Serves the loop until nothing has happened for a few rounds in a row, or for limitMs at most
+// when it is above zero.
+void serveUntilQuiet (PollLoop& loop, HostWindow* host, int limitMs = 0);
 
 } // namespace QXHost

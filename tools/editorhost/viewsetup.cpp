@@ -19,7 +19,7 @@ std::optional<ViewRect> prepareView (IPlugView* view, FIDString platformType, co
 	if (view->isPlatformTypeSupported (platformType) != kResultTrue)
 		return fail ("the view cannot be embedded in " + windowKind);
 	FUnknownPtr<IPlugViewContentScaleSupport> scaling (view);
-	if (scaling && scale != 1.)
+	if (scaling && scale > 0.)
 		scaling->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (scale));
 
 	ViewRect size;

@@ -12,7 +12,7 @@ namespace QXHost {
 
 // The view's size once it is ready to be attached with platformType; empty, with the reason in
 // error, when it cannot be shown. windowKind names the platform's window in that reason ("an X11
-// window"). A scale other than 1 goes to views that support content scaling.
+// window"). A scale above 0 goes to views that support content scaling (0: the host sets none).
 std::optional<Steinberg::ViewRect> prepareView (Steinberg::IPlugView* view, Steinberg::FIDString platformType,
                                                 const std::string& windowKind, double scale, std::string* error);
 

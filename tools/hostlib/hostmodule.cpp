@@ -2,9 +2,9 @@
 
 #include "platform/modulelibrary.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace QXHost {
 
@@ -12,11 +12,23 @@ using namespace Steinberg;
 
 namespace {
 
+// Paths are UTF-8 and go to the file system as the platform's own (wide on Windows, where a
+// narrow name would be read in the ANSI code page).
+std::filesystem::path fileSystemPath (const std::string& utf8)
+{
+	return std::filesystem::u8path (utf8);
+}
+
+bool exists (const std::string& path)
+{
+	std::error_code error;
+	return !path.empty () && std::filesystem::exists (fileSystemPath (path), error);
+}
+
 bool isDirectory (const std::string& path)
 {
-	struct stat st
-	{};
-	return ::stat (path.c_str (), &st) == 0 && S_ISDIR (st.st_mode);
+	std::error_code error;
+	return std::filesystem::is_directory (fileSystemPath (path), error);
 }
 
 std::string baseName (std::string path)
@@ -37,19 +49,24 @@ std::string stripSuffix (const std::string& name, const std::string& suffix)
 
 } // namespace
 
+// Joined with the platform's separator: after a Windows "\\?\" prefix a forward slash would be
+// part of a name.
 std::string HostModule::libraryInBundle (const std::string& bundlePath)
 {
 	if (!isDirectory (bundlePath))
 		return bundlePath;
 	const std::string name = stripSuffix (baseName (bundlePath), ".vst3");
-	return bundlePath + "/Contents/" QX_HOST_ARCH "/" + name + ModuleLibrary::kFileSuffix;
+	std::string path = bundlePath;
+	if (path.empty () || std::strchr (ModuleLibrary::kPathSeparators, path.back ()) == nullptr)
+		path += ModuleLibrary::kPathSeparator;
+	for (const char* part : {"Contents", QX_HOST_ARCH})
+		path += std::string (part) + ModuleLibrary::kPathSeparator;
+	return path + name + ModuleLibrary::kFileSuffix;
 }
 
-std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error)
+std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std::string& error, bool enterModule)
 {
-	struct stat st
-	{};
-	if (::stat (bundlePath.c_str (), &st) != 0)
+	if (!exists (bundlePath))
 	{
 		error = "no plug-in bundle at '" + bundlePath + "'";
 		return nullptr;
@@ -71,12 +88,12 @@ std::shared_ptr<HostModule> HostModule::load (const std::string& bundlePath, std
 		        " and GetPluginFactory)";
 		return nullptr;
 	}
-	if (!module->moduleLibrary->enter ())
+	if (enterModule && !module->moduleLibrary->enter ())
 	{
 		error = "the module entry of '" + module->library + "' failed";
 		return nullptr;
 	}
-	module->entered = true;
+	module->entered = enterModule;
 
 	module->pluginFactory = owned (getFactory ());
 	if (!module->pluginFactory)
@@ -111,6 +128,14 @@ HostModule::~HostModule ()
 	if (entered)
 		moduleLibrary->exit ();
 	moduleLibrary.reset ();
+}
+
+bool HostModule::exitModule ()
+{
+	if (!entered)
+		return false;
+	entered = false;
+	return moduleLibrary->exit ();
 }
 
 const PClassInfo2* HostModule::findClass (const char* category) const

@@ -18,12 +18,21 @@ class HostModule
 {
 public:
 	// bundlePath names a ".vst3" bundle folder or the library file itself. nullptr on failure,
-	// with the reason in error.
-	static std::shared_ptr<HostModule> load (const std::string& bundlePath, std::string& error);
+	// with the reason in error. Without enterModule, the module entry is not called (on Windows
+	// InitDll and ExitDll are optional, and some hosts call neither).
+	static std::shared_ptr<HostModule> load (const std::string& bundlePath, std::string& error,
+	                                         bool enterModule = true);
 	~HostModule ();
 
 	HostModule (const HostModule&) = delete;
 	HostModule& operator= (const HostModule&) = delete;
+
+	// Runs the module exit now, while the library stays loaded (false when it fails, or when the
+	// module was not entered or has been left already); unloading does not run it again.
+	bool exitModule ();
+	// Unloading will not run the module exit: the library is only closed, as by a Windows host
+	// that unloads with FreeLibrary alone.
+	void unloadWithoutExit () { entered = false; }
 
 	const std::string& libraryPath () const { return library; }
 	Steinberg::IPluginFactory* factory () const { return pluginFactory.get (); }

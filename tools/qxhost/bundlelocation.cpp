@@ -2,10 +2,9 @@
 
 #include "platform/modulelibrary.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #ifndef QX_BUILT_BUNDLE
 #define QX_BUILT_BUNDLE ""
@@ -14,11 +13,11 @@
 namespace QXHost {
 
 namespace {
+// The path is UTF-8; the file system gets it as the platform's own (wide on Windows).
 bool exists (const std::string& path)
 {
-	struct stat st
-	{};
-	return !path.empty () && ::stat (path.c_str (), &st) == 0;
+	std::error_code error;
+	return !path.empty () && std::filesystem::exists (std::filesystem::u8path (path), error);
 }
 } // namespace
 

@@ -2,7 +2,9 @@
 // it (an X11 window with the host's run loop in its IPlugFrame on Linux, a Win32 window on the
 // thread's message loop on Windows), and serves the loop until the window is closed. For scripts
 // and tests it can instead click with real input events (XTEST, SendInput), save a screenshot and
-// print parameter values, and then exit.
+// print parameter values, and then exit. With --play it loops a WAV file through the processor in
+// real time on an audio thread of its own while the editor is open, the editor's edits reaching
+// the processor as a host passes them.
 #include "arguments.h"
 #include "bundlelocation.h"
 #include "commands.h"
@@ -10,6 +12,8 @@
 #include "editorsession.h"
 #include "fakeinput.h"
 #include "graphicscaches.h"
+#include "loopplayer.h"
+#include "parameterhandover.h"
 #include "plugininstance.h"
 #include "pollloop.h"
 #include "qxnumbers.h"
@@ -18,8 +22,10 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 namespace QXHost {
 
@@ -27,6 +33,9 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
+
+// Frames per block of a played file: a common host buffer.
+constexpr int kPlayBlockFrames = 512;
 
 struct Click
 {
@@ -40,16 +49,24 @@ struct EditorCommandOptions
 	std::string screenshot;
 	std::vector<ParamID> printed;
 	bool printEdits {false};
+	std::string played; // WAV file looped through the processor, or ""
+	int afterMs {-1};   // how long the editor runs before the actions above; -1: no wait
 };
 
-// The host's side of the edits made in the editor, printed when asked.
+// The host's side of the edits made in the editor: printed when asked, and handed to the audio
+// thread while a file plays.
 class EditPrinter : public QXHost::EditHandler
 {
 public:
-	explicit EditPrinter (bool enabled) : print (enabled) {}
+	EditPrinter (bool enabled, ParameterHandOver* audio) : print (enabled), handOver (audio) {}
 
 	tresult PLUGIN_API beginEdit (ParamID id) override { return say ("begin", id); }
-	tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override { return say ("perform", id, value); }
+	tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
+	{
+		if (handOver)
+			handOver->put (id, value);
+		return say ("perform", id, value);
+	}
 	tresult PLUGIN_API endEdit (ParamID id) override { return say ("end", id); }
 
 private:
@@ -65,11 +82,32 @@ private:
 		return kResultOk;
 	}
 	bool print;
+	ParameterHandOver* handOver;
 };
 
 bool parseInteger (const std::string& text, long long& value)
 {
 	return QXNumbers::readWhole (text, value);
+}
+
+// A time as "2", "2s", "1.5s" or "500ms" in milliseconds, up to a day; -1 when it is none.
+int parseDuration (const std::string& text)
+{
+	double value = 0.;
+	size_t used = 0;
+	if (!QXNumbers::readLeading (text, value, used))
+		return -1;
+	const std::string unit = text.substr (used);
+	const double scale = unit == "ms" ? 1. : (unit.empty () || unit == "s") ? 1000. : -1.;
+	const double ms = value * scale;
+	if (scale < 0. || !(ms >= 0. && ms <= 86400000.))
+		return -1;
+	return static_cast<int> (std::lround (ms));
+}
+
+std::string decibels (float peak)
+{
+	return peak > 0.f ? QXNumbers::fixed (20. * std::log10 (static_cast<double> (peak)), 2) : "-inf";
 }
 
 bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::string& error)
@@ -116,6 +154,20 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 		}
 		options.printed.push_back (static_cast<ParamID> (value));
 	}
+	if (auto after = args.value ("after"))
+	{
+		options.afterMs = parseDuration (*after);
+		if (options.afterMs < 0)
+		{
+			error = "--after takes a time such as 2s or 500ms, not '" + *after + "'";
+			return false;
+		}
+	}
+	options.played = args.value ("play").value_or ("");
+	// While sound plays the editor's displays may keep the loop busy: the first paint and each
+	// click are given a second to settle, not until the loop is quiet.
+	if (!options.played.empty ())
+		options.window.quietLimitMs = 1000;
 	options.screenshot = args.value ("screenshot").value_or ("");
 	options.printEdits = args.has ("print-edits");
 #if !defined(_WIN32)
@@ -148,6 +200,9 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 			session.serveUntilQuiet ();
 		}
 	}
+	// The clicks come at once; what the editor then shows is taken after the time asked for.
+	if (options.afterMs > 0)
+		session.serveFor (options.afterMs);
 	if (!options.screenshot.empty ())
 	{
 		if (!session.window ().savePNG (options.screenshot, &error))
@@ -165,7 +220,7 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 
 int runEditor (const std::vector<std::string>& argv)
 {
-	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param"}, {
+	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param", "play", "after"}, {
 		"bypass", "print-edits",
 #if !defined(_WIN32)
 		    "xembed"
@@ -177,6 +232,13 @@ int runEditor (const std::vector<std::string>& argv)
 	{
 		std::cerr << "qxhost editor: " << error << "\nusage: qxhost editor " << editorCommand.usage << "\n";
 		return kExitUsage;
+	}
+
+	WavSound sound;
+	if (!options.played.empty () && !readWav (options.played, sound, error))
+	{
+		std::cerr << "qxhost editor: " << error << "\n";
+		return kExitFile;
 	}
 
 	auto module = loadBundle (args.value ("bundle"));
@@ -198,7 +260,30 @@ int runEditor (const std::vector<std::string>& argv)
 	for (const ParameterSetting& setting : settings)
 		plugin->controller ()->setParamNormalized (setting.id, setting.normalised);
 
-	EditPrinter edits (options.printEdits);
+	// While a file plays, the settings and every edit reach the processor through the audio
+	// thread's parameter queues.
+	std::unique_ptr<ParameterHandOver> handOver;
+	std::unique_ptr<LoopPlayer> player;
+	if (!options.played.empty ())
+	{
+		std::vector<ParamID> ids;
+		for (const ParameterDescription& parameter : plugin->parameters ())
+			ids.push_back (parameter.id);
+		handOver = std::make_unique<ParameterHandOver> (ids);
+		for (const ParameterSetting& setting : settings)
+			handOver->put (setting.id, setting.normalised);
+		player = std::make_unique<LoopPlayer> (*plugin, sound, *handOver, kPlayBlockFrames);
+		if (!player->start (error))
+		{
+			std::cerr << "qxhost editor: " << error << "\n";
+			return kExitFailure;
+		}
+		std::cout << "playing " << options.played << ": " << sound.sampleRate << " Hz, "
+		          << (sound.fileChannels == 1 ? "mono" : "stereo") << ", " << sound.frames () << " frames, in a loop"
+		          << std::endl;
+	}
+
+	EditPrinter edits (options.printEdits, handOver.get ());
 	plugin->controller ()->setComponentHandler (&edits);
 	int result = kExitOk;
 	{
@@ -217,8 +302,8 @@ int runEditor (const std::vector<std::string>& argv)
 #endif
 		else if (session)
 		{
-			const bool automatic =
-			    !options.clicks.empty () || !options.screenshot.empty () || !options.printed.empty ();
+			const bool automatic = !options.clicks.empty () || !options.screenshot.empty () ||
+			                       !options.printed.empty () || options.afterMs >= 0;
 			if (automatic)
 				drive (*session, options, *plugin, error);
 			else
@@ -229,6 +314,20 @@ int runEditor (const std::vector<std::string>& argv)
 			std::cerr << "qxhost editor: " << error << "\n";
 			result = kExitFailure;
 		}
+	}
+	// The editor is closed: the audio thread ends, then the processor is deactivated.
+	if (player)
+	{
+		player->stop ();
+		const LoopPlayer::Report& played = player->report ();
+		std::cout << "played " << played.blocks << " blocks of " << kPlayBlockFrames << " frames ("
+		          << QXNumbers::fixed (static_cast<double> (played.frames) / sound.sampleRate, 2) << " s), "
+		          << played.failedBlocks << " failed, " << played.lateBlocks
+		          << " late; output peak over the last second " << decibels (played.peakLeft) << " dBFS left, "
+		          << decibels (played.peakRight) << " dBFS right; audio thread CPU "
+		          << QXNumbers::fixed (played.threadCpuSeconds, 3) << " s\n";
+		if (played.failedBlocks > 0 && result == kExitOk)
+			result = kExitFailure;
 	}
 	plugin->controller ()->setComponentHandler (nullptr);
 	plugin.reset ();
@@ -244,18 +343,23 @@ int runEditor (const std::vector<std::string>& argv)
 const Command editorCommand {
     "editor",
     "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
-    "         [--click X,Y]... [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
-    "opens the editor in a window until it is closed; with --click (real pointer clicks at window\n"
-    "      points), --screenshot or --print-param it does those after the first paint and exits",
+    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--screenshot FILE.png] [--print-param ID]...\n"
+    "         [--print-edits]",
+    "opens the editor in a window until it is closed (--play: looping the file through the plug-in in\n"
+    "      real time meanwhile); with --click (real pointer clicks at window points), --screenshot or\n"
+    "      --print-param it does those after the first paint (the screenshot and values --after the time\n"
+    "      given: 2s, 500ms) and exits",
     runEditor};
 #else
 const Command editorCommand {
     "editor",
     "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--xembed] [--bundle BUNDLE]\n"
-    "         [--click X,Y]... [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
+    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--screenshot FILE.png] [--print-param ID]...\n"
+    "         [--print-edits]",
     "opens the editor in an X11 window until it is closed (--xembed: embedded with the XEmbed protocol,\n"
-    "      as GTK and Qt hosts do); with --click (real pointer clicks at window\n"
-    "      points), --screenshot or --print-param it does those after the first paint and exits",
+    "      as GTK and Qt hosts do; --play: looping the file through the plug-in in real time meanwhile);\n"
+    "      with --click (real pointer clicks at window points), --screenshot or --print-param it does\n"
+    "      those after the first paint (the screenshot and values --after the time given: 2s, 500ms) and exits",
     runEditor};
 #endif
 

@@ -1,9 +1,11 @@
 // qxhost: a command-line VST 3 host for the qx Morvane bundle (or any stereo VST 3 effect).
 #include "commands.h"
+#include "platform/programarguments.h"
 
 #include <clocale>
-#include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,15 +36,18 @@ int main (int argc, char** argv)
 	// The user's locale, as GTK and Qt hosts take it at start-up: the plug-in meets it here as it
 	// does there. qxhost's own numbers do not depend on it.
 	std::setlocale (LC_ALL, "");
-	if (argc < 2 || !std::strcmp (argv[1], "--help") || !std::strcmp (argv[1], "help"))
+	QXHost::useUtf8Output ();
+	// UTF-8 from here on, on Windows too (taken from the wide command line there).
+	const std::vector<std::string> arguments = QXHost::programArguments (argc, argv);
+	if (arguments.empty () || arguments[0] == "--help" || arguments[0] == "help")
 	{
-		printUsage (argc < 2 ? std::cerr : std::cout);
-		return argc < 2 ? QXHost::kExitUsage : QXHost::kExitOk;
+		printUsage (arguments.empty () ? std::cerr : std::cout);
+		return arguments.empty () ? QXHost::kExitUsage : QXHost::kExitOk;
 	}
 	for (const QXHost::Command* command : commands)
-		if (!std::strcmp (argv[1], command->name))
-			return command->run (std::vector<std::string> (argv + 2, argv + argc));
-	std::cerr << "qxhost: unknown command '" << argv[1] << "'\n";
+		if (arguments[0] == command->name)
+			return command->run (std::vector<std::string> (arguments.begin () + 1, arguments.end ()));
+	std::cerr << "qxhost: unknown command '" << arguments[0] << "'\n";
 	printUsage (std::cerr);
 	return QXHost::kExitUsage;
 }

@@ -1,11 +1,13 @@
 // The plug-in's editor from the built bundle in a real Win32 window, attached to the host's HWND
 // the way a Windows host attaches it: it paints, a real click (SendInput) edits a band at the host,
 // a right-click opens the host's menu for the band, the about button shows the version line of this build, and opening and closing it many times
-// leaves no window, GDI object, user object or heap memory behind.
+// leaves no window, GDI object, user object or heap memory behind. After Direct2D loses its device,
+// all of the editor is painted again.
 #include "bandslider.h"
 #include "bundleeditorfixture.h"
 #include "editorsession.h"
 #include "fakeinput.h"
+#include "graphicshooks.h"
 #include "hostmodule.h"
 #include "plugininstance.h"
 #include "menuhandler.h"
@@ -220,6 +222,87 @@ TEST_F (BundleEditor, TheAboutButtonShowsTheVersionLineOfThisBuild)
 	EXPECT_LT (expected.distance (shown) * 4, empty.distance (shown));
 }
 
+// Makes the next EndDraw of a DC render target (the class of the editor's render target, in the
+// module too) report D2DERR_RECREATE_TARGET after drawing, as Direct2D does after a driver reset.
+class LoseDeviceOnce
+{
+public:
+	explicit LoseDeviceOnce (ID2D1DCRenderTarget* sample)
+	{
+		ends () = 0;
+		hook () = std::make_unique<MethodHook> (sample, methodIndex (&ID2D1RenderTarget::EndDraw),
+		                                        reinterpret_cast<void*> (&endDraw));
+	}
+	~LoseDeviceOnce () { hook ().reset (); }
+	LoseDeviceOnce (const LoseDeviceOnce&) = delete;
+	LoseDeviceOnce& operator= (const LoseDeviceOnce&) = delete;
+
+	bool installed () const { return hook () && hook ()->installed (); }
+	// EndDraw calls since the hook was made; the first reported the device lost.
+	static int& ends ()
+	{
+		static int count = 0;
+		return count;
+	}
+
+private:
+	using EndDraw = HRESULT (STDMETHODCALLTYPE*) (ID2D1RenderTarget*, D2D1_TAG*, D2D1_TAG*);
+	static std::unique_ptr<MethodHook>& hook ()
+	{
+		static std::unique_ptr<MethodHook> instance;
+		return instance;
+	}
+	static HRESULT STDMETHODCALLTYPE endDraw (ID2D1RenderTarget* self, D2D1_TAG* tag1, D2D1_TAG* tag2)
+	{
+		const HRESULT drawn = hook ()->originalAs<EndDraw> () (self, tag1, tag2);
+		if (ends ()++ > 0)
+			return drawn;
+		return D2DERR_RECREATE_TARGET;
+	}
+};
+
+TEST_F (BundleEditor, ALostDeviceRepaintsTheWholeEditorWithANewRenderTarget)
+{
+	GraphicsSamples samples;
+	ASSERT_TRUE (samples.dcTarget);
+	ReleaseWatch watch (samples);
+	ASSERT_TRUE (watch.installed ());
+	openEditor ();
+	const QXHost::Capture before = capture ();
+	HWND child = session->window ().mappedChild ();
+	ASSERT_TRUE (child);
+
+	// What a lost device may leave on screen: nothing of the editor. Then a small area asks for a
+	// paint, and that paint loses the device.
+	RECT all {};
+	GetClientRect (child, &all);
+	HDC dc = GetDC (child);
+	FillRect (dc, &all, static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH)));
+	ReleaseDC (child, dc);
+	session->serveUntilQuiet ();
+	ASSERT_EQ (capture ().pixel (all.right / 2, all.bottom / 2), 0u) << "the window could not be blackened";
+	watch.reset ();
+	{
+		LoseDeviceOnce loss (samples.dcTarget.Get ());
+		ASSERT_TRUE (loss.installed ());
+		const RECT small {100, 100, 110, 110};
+		InvalidateRect (child, &small, FALSE);
+		session->serveUntilQuiet ();
+		EXPECT_GE (LoseDeviceOnce::ends (), 2) << "one paint lost the device, and no paint followed";
+	}
+	EXPECT_EQ (watch.destroyed (kWindowRenderTarget), 1) << "the lost render target is let go";
+
+	const QXHost::Capture after = capture ();
+	ASSERT_EQ (after.width, before.width);
+	ASSERT_EQ (after.height, before.height);
+	int differing = 0;
+	for (int y = 0; y < after.height; ++y)
+		for (int x = 0; x < after.width; ++x)
+			if (after.pixel (x, y) != before.pixel (x, y))
+				++differing;
+	EXPECT_EQ (differing, 0) << "pixels that differ from the editor before the loss";
+}
+
 // What the process holds of windows, system objects and heap memory.
 struct Resources
 {
@@ -291,9 +374,10 @@ TEST_F (BundleEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 		view = nullptr;
 		QXHost::serveUntilQuiet ();
 	};
-	// The first round makes what stays for the process: caches of fonts, Direct2D's factories, and
-	// Wine's buffers of the window's size, which it keeps for a while after an edit's repaints. The
-	// rounds measured are alike, so that what they leave behind is what each round leaks.
+	// The first round makes what stays for the process: the system's own caches, and Wine's buffers
+	// of the window's size, which it keeps for a while after an edit's repaints (the module's fonts
+	// and Direct2D objects go with each round's editor). The rounds measured are alike, so that what
+	// they leave behind is what each round leaks.
 	round (true);
 	const Resources before = Resources::count ();
 	for (int number = 1; number <= 25; ++number)

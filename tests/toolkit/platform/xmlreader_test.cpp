@@ -169,4 +169,42 @@ TEST (XmlReader, AnExceptionFromTheHandlerLeavesTheParse)
 	EXPECT_EQ (recorder.events, (std::vector<std::string> {"start a (line 1)", "end a"}));
 }
 
+// Elements nested `depth` deep, one start tag per line (the element at depth d is on line d), with
+// `inner` inside the deepest; closed or, for an input cut short, left open.
+std::string nested (int depth, bool closed = true, const std::string& inner = "")
+{
+	std::string text;
+	for (int d = 0; d < depth; ++d)
+		text += "<e>\n";
+	text += inner;
+	if (closed)
+		for (int d = 0; d < depth; ++d)
+			text += "</e>";
+	return text;
+}
+
+TEST (XmlReader, ElementsNestDownTo256AndNoDeeperOnEitherPlatform)
+{
+	Recorder recorder;
+	XmlParseError error;
+	EXPECT_TRUE (parseXml (nested (kMaxXmlDepth), recorder, &error)) << error.message;
+	EXPECT_EQ (recorder.events.size (), 2u * kMaxXmlDepth);
+
+	const std::pair<const char*, std::string> refused[] = {
+	    {"one level deeper", nested (kMaxXmlDepth + 1)},
+	    {"an empty element one level deeper", nested (kMaxXmlDepth, true, "<e/>")},
+	    {"30000 levels", nested (30000)},
+	    {"30000 levels, cut short", nested (30000, false)},
+	};
+	for (const auto& c : refused)
+	{
+		SCOPED_TRACE (c.first);
+		Recorder deep;
+		EXPECT_FALSE (parseXml (c.second, deep, &error));
+		EXPECT_EQ (error.message, kXmlTooDeepMessage);
+		EXPECT_EQ (error.line, kMaxXmlDepth + 1);
+		EXPECT_EQ (deep.events.size (), size_t (kMaxXmlDepth)) << "the elements above the limit, each once";
+	}
+}
+
 } // namespace

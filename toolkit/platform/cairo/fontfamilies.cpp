@@ -58,7 +58,11 @@ std::string resolveFontFamily (const std::string& wanted)
 		if (family.empty ())
 			family = wanted;
 	}
-	resolved.emplace (wanted, family);
+	// A description names a handful of families; the names are remembered up to a bound, so that
+	// descriptions naming ever new ones cannot grow the table without end.
+	constexpr size_t kMaxRemembered = 256;
+	if (resolved.size () < kMaxRemembered)
+		resolved.emplace (wanted, family);
 	return family;
 }
 

@@ -21,6 +21,8 @@ struct Session
 	// freed, rather than through expat's C frames.
 	std::exception_ptr failure;
 	bool doctype {false};
+	int depth {0};
+	bool tooDeep {false};
 };
 
 // Expat may still deliver an event that was under way when it was stopped; it is not passed on.
@@ -33,8 +35,14 @@ void stopWith (Session& session, std::exception_ptr failure)
 void XMLCALL onStart (void* data, const XML_Char* name, const XML_Char** atts)
 {
 	auto& session = *static_cast<Session*> (data);
-	if (session.failure || session.doctype)
+	if (session.failure || session.doctype || session.tooDeep)
 		return;
+	if (++session.depth > kMaxXmlDepth)
+	{
+		session.tooDeep = true;
+		XML_StopParser (session.parser, XML_FALSE);
+		return;
+	}
 	try
 	{
 		XmlAttributes attributes;
@@ -51,8 +59,9 @@ void XMLCALL onStart (void* data, const XML_Char* name, const XML_Char** atts)
 void XMLCALL onEnd (void* data, const XML_Char* name)
 {
 	auto& session = *static_cast<Session*> (data);
-	if (session.failure || session.doctype)
+	if (session.failure || session.doctype || session.tooDeep)
 		return;
+	--session.depth;
 	try
 	{
 		session.handler.endElement (name);
@@ -95,8 +104,9 @@ bool parseXml (const std::string& utf8, IXmlHandler& handler, XmlParseError* err
 		std::rethrow_exception (session.failure);
 	if (!ok && error)
 	{
-		error->message = session.doctype ? "document type declaration not allowed"
-		                                 : XML_ErrorString (XML_GetErrorCode (parser.get ()));
+		error->message = session.doctype   ? "document type declaration not allowed"
+		                 : session.tooDeep ? kXmlTooDeepMessage
+		                                   : XML_ErrorString (XML_GetErrorCode (parser.get ()));
 		error->line = static_cast<int> (XML_GetCurrentLineNumber (parser.get ()));
 	}
 	return ok;

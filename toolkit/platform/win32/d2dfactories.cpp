@@ -17,10 +17,14 @@ struct Factories
 	ComPtr<IWICImagingFactory> wic;
 };
 
+// From the heap and never destroyed, like the font cache and the windows' render target: they are
+// released when the last editor closes and at the module's exit (releaseGraphicsCaches); what a
+// module unloaded without its exit still holds is abandoned, never released by a static destructor
+// under the loader lock (DLL_PROCESS_DETACH), where the graphics libraries can hang.
 Factories& factories ()
 {
-	static Factories instance;
-	return instance;
+	static Factories* instance = new Factories;
+	return *instance;
 }
 
 // Whether this thread's COM initialisation is ours to undo (releaseGraphicsCaches does, on the

@@ -18,7 +18,8 @@ namespace Platform {
 
 using Microsoft::WRL::ComPtr;
 
-// The factories, made on first use and kept until releaseGraphicsCaches; null when the system
+// The factories, made on first use and kept until releaseGraphicsCaches (when the last editor
+// closes, at the module's exit), never released by a static destructor; null when the system
 // cannot make one. The Direct2D factory is multi-threaded, so that any thread may draw.
 ComPtr<ID2D1Factory> d2dFactory ();
 ComPtr<IDWriteFactory> dwriteFactory ();

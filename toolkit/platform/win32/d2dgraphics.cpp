@@ -331,7 +331,9 @@ void D2DGraphicsContext::drawText (const std::string& utf8, const CPoint& origin
 
 namespace {
 
-// The window's render target, bound to each WM_PAINT's device context in turn.
+// The windows' render target, bound to each WM_PAINT's device context in turn. Held from the heap
+// and never destroyed: what is still in it when the module is unloaded without an exit is
+// abandoned, never released by a static destructor under the loader lock.
 struct PaintTarget
 {
 	std::mutex mutex;
@@ -340,14 +342,20 @@ struct PaintTarget
 
 PaintTarget& paintTarget ()
 {
-	static PaintTarget instance;
-	return instance;
+	static PaintTarget* instance = new PaintTarget;
+	return *instance;
+}
+
+Win32PaintResult failed (std::string* error, const std::string& what, HRESULT result)
+{
+	fail (error, what, result);
+	return Win32PaintResult::failed;
 }
 
 } // namespace
 
-bool paintIntoDC (HDC hdc, const RECT& area, double scale, const std::function<void (IGraphicsContext&)>& draw,
-                  std::string* error)
+Win32PaintResult paintIntoDC (HDC hdc, const RECT& area, double scale,
+                              const std::function<void (IGraphicsContext&)>& draw, std::string* error)
 {
 	PaintTarget& paint = paintTarget ();
 	std::lock_guard<std::mutex> lock (paint.mutex);
@@ -355,17 +363,17 @@ bool paintIntoDC (HDC hdc, const RECT& area, double scale, const std::function<v
 	{
 		auto factory = d2dFactory ();
 		if (!factory)
-			return fail (error, "cannot start Direct2D", E_FAIL);
+			return failed (error, "cannot start Direct2D", E_FAIL);
 		const auto properties = D2D1::RenderTargetProperties (
 		    D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat (DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE),
 		    96.f, 96.f);
 		const HRESULT made = factory->CreateDCRenderTarget (&properties, paint.target.GetAddressOf ());
 		if (FAILED (made))
-			return fail (error, "cannot make a Direct2D target for the window", made);
+			return failed (error, "cannot make a Direct2D target for the window", made);
 	}
 	const HRESULT bound = paint.target->BindDC (hdc, &area);
 	if (FAILED (bound))
-		return fail (error, "cannot bind Direct2D to the window's device context", bound);
+		return failed (error, "cannot bind Direct2D to the window's device context", bound);
 	paint.target->BeginDraw ();
 	paint.target->SetTransform (
 	    D2D1::Matrix3x2F::Scale (static_cast<FLOAT> (scale), static_cast<FLOAT> (scale)) *
@@ -373,15 +381,21 @@ bool paintIntoDC (HDC hdc, const RECT& area, double scale, const std::function<v
 	// What the drawing leaves out is black, as in the X11 window's back buffer.
 	paint.target->Clear (D2D1::ColorF (0.f, 0.f, 0.f, 1.f));
 	{
+		// The context's brush and bitmap copies belong to the target's device: they go with the
+		// context, before the target may be let go below.
 		D2DGraphicsContext context (paint.target.Get ());
 		draw (context);
 	}
 	const HRESULT drawn = paint.target->EndDraw ();
 	if (drawn == static_cast<HRESULT> (D2DERR_RECREATE_TARGET))
+	{
 		paint.target.Reset ();
+		fail (error, "Direct2D lost its device", drawn);
+		return Win32PaintResult::deviceLost;
+	}
 	if (FAILED (drawn))
-		return fail (error, "Direct2D could not paint the window", drawn);
-	return true;
+		return failed (error, "Direct2D could not paint the window", drawn);
+	return Win32PaintResult::painted;
 }
 
 void releasePaintTarget ()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../graphics.h"
+#include "../platformwindow.h"
 
 #include <windows.h>
 
@@ -87,9 +88,12 @@ private:
 
 // Paints into a window's device context during WM_PAINT: a DC render target bound to hdc for the
 // pixel rectangle area; the context's user space is scaled by scale and offset so that frame
-// coordinates map onto the window's pixels. False and a message when Direct2D cannot draw.
-bool paintIntoDC (HDC hdc, const RECT& area, double scale, const std::function<void (IGraphicsContext&)>& draw,
-                  std::string* error);
+// coordinates map onto the window's pixels. The render target is shared by every window and kept
+// between paints; brushes and bitmap copies live for one paint. When Direct2D reports the device
+// lost (D2DERR_RECREATE_TARGET: a driver reset, a remote-desktop switch, waking from sleep), the
+// target is let go, made anew by the next paint, and the result says to paint everything again.
+Win32PaintResult paintIntoDC (HDC hdc, const RECT& area, double scale,
+                              const std::function<void (IGraphicsContext&)>& draw, std::string* error);
 
 } // namespace Platform
 } // namespace VSTGUI

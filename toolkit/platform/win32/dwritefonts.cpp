@@ -21,8 +21,9 @@ struct FontCaches
 
 FontCaches& fontCaches ()
 {
-	static FontCaches instance;
-	return instance;
+	// Never destroyed: emptied by releaseGraphicsCaches, never by DLL_PROCESS_DETACH (d2dfactories.cpp).
+	static FontCaches* instance = new FontCaches;
+	return *instance;
 }
 
 ComPtr<IDWriteFontCollection> systemFonts ()

@@ -132,6 +132,7 @@ std::string describe (HRESULT result)
 	    {WC_E_NAMECHARACTER, "invalid character in a name"},
 	    {WC_E_SYNTAX, "syntax error"},
 	    {WC_E_DTDPROHIBITED, "document type declaration not allowed"},
+	    {SC_E_MAXELEMENTDEPTH, kXmlTooDeepMessage},
 	};
 	for (const Known& k : known)
 		if (k.code == static_cast<uint32_t> (result))
@@ -183,6 +184,9 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 	       "reader");
 	// Refusing a document type declaration is XmlLite's default; said here so that it stays so.
 	check (reader->SetProperty (XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit), "no DTD");
+	// The depth is checked below, with the same message and line as on Linux; XmlLite's own limit
+	// (256 by default) is set one beyond it so that the deeper element reaches that check.
+	reader->SetProperty (XmlReaderProperty_MaxElementDepth, kMaxXmlDepth + 1);
 	check (reader->SetInput (readerInput.Get ()), "input");
 
 	// Each node takes at least one byte of the input, and each element's start or end lies after the
@@ -232,6 +236,8 @@ bool parseXml (const std::string& document, IXmlHandler& handler, XmlParseError*
 			attributes.emplace_back (std::move (attribute), currentValue (*reader.Get ()));
 		}
 		check (reader->MoveToElement (), "element");
+		if (depth + 1 > kMaxXmlDepth)
+			return fail (error, kXmlTooDeepMessage, static_cast<int> (at.line));
 		sawRoot = true;
 		handler.startElement (name, attributes, static_cast<int> (at.line));
 		if (empty)

@@ -30,6 +30,12 @@ namespace VSTGUI {
 namespace Platform {
 namespace {
 
+// A window's side in pixels: X11 takes at most 32767 (its coordinates are 16-bit and signed).
+int toPixels (int frameSize, double scale)
+{
+	return static_cast<int> (std::lround (std::clamp (frameSize * scale, 1., 32767.)));
+}
+
 using namespace X11;
 
 struct FreeDeleter
@@ -140,8 +146,8 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	frameWidth = std::max (width, 1);
 	frameHeight = std::max (height, 1);
 	scale = contentScale > 0. ? contentScale : 1.;
-	pixelWidth = std::max (1, static_cast<int> (std::lround (frameWidth * scale)));
-	pixelHeight = std::max (1, static_cast<int> (std::lround (frameHeight * scale)));
+	pixelWidth = toPixels (frameWidth, scale);
+	pixelHeight = toPixels (frameHeight, scale);
 
 	connection = xcb_connect (nullptr, nullptr);
 	if (xcb_connection_has_error (connection))
@@ -270,8 +276,8 @@ void X11ChildWindow::createBackBuffer ()
 
 void X11ChildWindow::applyPixelSize ()
 {
-	const int width = std::max (1, static_cast<int> (std::lround (frameWidth * scale)));
-	const int height = std::max (1, static_cast<int> (std::lround (frameHeight * scale)));
+	const int width = toPixels (frameWidth, scale);
+	const int height = toPixels (frameHeight, scale);
 	if (width == pixelWidth && height == pixelHeight)
 	{
 		invalidate (0, 0, frameWidth, frameHeight);
@@ -407,6 +413,14 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 		case XCB_BUTTON_RELEASE: onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event)); break;
 		case XCB_LEAVE_NOTIFY: onLeave (reinterpret_cast<const xcb_leave_notify_event_t&> (event)); break;
 		case XCB_UNMAP_NOTIFY: cancelGesture (); break;
+		case XCB_MAPPING_NOTIFY:
+		{
+			// Every client hears of a new keyboard layout; keys are read through the new one.
+			const auto& mapping = reinterpret_cast<const xcb_mapping_notify_event_t&> (event);
+			if (mapping.request == XCB_MAPPING_KEYBOARD)
+				keyboard.invalidate ();
+			break;
+		}
 		case XCB_CONFIGURE_NOTIFY:
 		{
 			const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&> (event);

@@ -17,10 +17,18 @@ namespace X11 {
 // has no use for (modifier keys, function keys).
 bool keyFromKeysym (uint32_t keysym, uint16_t x11State, VstKeyCode& key);
 
-// The server's keycode-to-keysym table, read once on first use.
+// The server's keycode-to-keysym table, read on first use and again after each change of the
+// server's keyboard mapping (a layout switch).
 class KeyboardMapping
 {
 public:
+	// The server changed its mapping (a MappingNotify event): the table is read anew when next used.
+	void invalidate ()
+	{
+		loaded = false;
+		perKeycode = 0;
+		keysyms.clear ();
+	}
 	// The keysym of a keycode: its first keysym, or the shifted one when Shift is held and the key
 	// has one. 0 when unknown or the mapping could not be read.
 	uint32_t keysymOf (xcb_connection_t* connection, uint8_t keycode, bool shifted);

@@ -15,7 +15,7 @@ const ViewCreator& cMeterViewCreator ()
 	            "meter-range", &UIAttributeReader::getPoint,
 	            [] (CMeterView* t, const CPoint& p) { t->setRange (p.x, p.y); },
 	            [] (CMeterView* t) { return CPoint (t->getBottomDb (), t->getTopDb ()); }, UIAttributes::pointToString),
-	        A::number ("label-width", &CMeterView::setLabelWidth, &CMeterView::getLabelWidth),
+	        A::length ("label-width", &CMeterView::setLabelWidth, &CMeterView::getLabelWidth),
 	        A::color ("back-color", &CMeterView::setBackColor, &CMeterView::getBackColor),
 	        A::color ("bar-color", &CMeterView::setBarColor, &CMeterView::getBarColor),
 	        A::color ("hot-color", &CMeterView::setHotColor, &CMeterView::getHotColor),

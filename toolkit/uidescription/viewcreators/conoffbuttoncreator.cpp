@@ -17,7 +17,7 @@ const ViewCreator& cOnOffButtonCreator ()
 	        A::color ("back-color", &COnOffButton::setBackColor, &COnOffButton::getBackColor),
 	        A::color ("on-color", &COnOffButton::setOnColor, &COnOffButton::getOnColor),
 	        A::color ("frame-color", &COnOffButton::setFrameColor, &COnOffButton::getFrameColor),
-	        A::number ("round-rect-radius", &COnOffButton::setRoundRectRadius, &COnOffButton::getRoundRectRadius),
+	        A::length ("round-rect-radius", &COnOffButton::setRoundRectRadius, &COnOffButton::getRoundRectRadius),
 	    });
 	return creator;
 }

@@ -38,9 +38,10 @@ const ViewCreator& cParamDisplayCreator ()
 	        A::flag ("style-round-rect", &CParamDisplay::setStyle, &CParamDisplay::getStyle,
 	                 CParamDisplay::kRoundRectStyle),
 	        A::flag ("style-no-text", &CParamDisplay::setStyle, &CParamDisplay::getStyle, CParamDisplay::kNoTextStyle),
-	        A::number ("round-rect-radius", &CParamDisplay::setRoundRectRadius, &CParamDisplay::getRoundRectRadius),
-	        A::number ("frame-width", &CParamDisplay::setFrameWidth, &CParamDisplay::getFrameWidth),
-	        A::number ("value-precision", &CParamDisplay::setPrecision, &CParamDisplay::getPrecision),
+	        A::length ("round-rect-radius", &CParamDisplay::setRoundRectRadius, &CParamDisplay::getRoundRectRadius),
+	        A::length ("frame-width", &CParamDisplay::setFrameWidth, &CParamDisplay::getFrameWidth),
+	        A::number ("value-precision", &CParamDisplay::setPrecision, &CParamDisplay::getPrecision, 0.,
+	                   UILimits::kMaxPrecision),
 	        A::point ("text-inset", &CParamDisplay::setTextInset, &CParamDisplay::getTextInset),
 	    });
 	return creator;

@@ -14,19 +14,29 @@ const ViewCreator& cResponseViewCreator ()
 	static const ViewCreator creator = makeViewCreator<CResponseView> (
 	    "CResponseView", "CView",
 	    {
-	        A::typed (
-	            "frequency-range", &UIAttributeReader::getPoint,
-	            [] (CResponseView* t, const CPoint& p) { t->setFrequencyRange (p.x, p.y); },
-	            [] (CResponseView* t) { return CPoint (t->getMinFrequency (), t->getMaxFrequency ()); },
-	            UIAttributes::pointToString),
-	        A::typed ("db-range", &UIAttributeReader::getDouble, &CResponseView::setDbRange, &CResponseView::getDbRange,
-	                  UIAttributes::doubleToString),
+	        A::custom (
+	            "frequency-range",
+	            [] (CResponseView* t, const UIAttributeReader& r) {
+		            CPoint p;
+		            if (!r.getPointInRange ("frequency-range", p, CResponseView::kMinFrequency,
+		                                    CResponseView::kMaxFrequency))
+			            return;
+		            if (p.x < p.y)
+			            t->setFrequencyRange (p.x, p.y);
+		            else
+			            r.reportBadValue ("frequency-range", "expected the lower frequency first");
+	            },
+	            [] (CResponseView* t, const UIDescription&) {
+		            return UIAttributes::pointToString (CPoint (t->getMinFrequency (), t->getMaxFrequency ()));
+	            }),
+	        A::number ("db-range", &CResponseView::setDbRange, &CResponseView::getDbRange, CResponseView::kMinDbRange,
+	                   CResponseView::kMaxDbRange),
 	        A::color ("back-color", &CResponseView::setBackColor, &CResponseView::getBackColor),
 	        A::color ("grid-color", &CResponseView::setGridColor, &CResponseView::getGridColor),
 	        A::color ("curve-color", &CResponseView::setCurveColor, &CResponseView::getCurveColor),
 	        A::color ("font-color", &CResponseView::setFontColor, &CResponseView::getFontColor),
 	        A::font ("font"),
-	        A::number ("line-width", &CResponseView::setLineWidth, &CResponseView::getLineWidth),
+	        A::length ("line-width", &CResponseView::setLineWidth, &CResponseView::getLineWidth),
 	        A::typed (
 	            "spectrum-range", &UIAttributeReader::getPoint,
 	            [] (CResponseView* t, const CPoint& p) { t->setSpectrumRange (p.x, p.y); },

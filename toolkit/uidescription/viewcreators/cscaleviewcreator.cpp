@@ -29,28 +29,35 @@ const ViewCreator& cScaleViewCreator ()
 	static const ViewCreator creator = makeViewCreator<CScaleView> (
 	    "CScaleView", "CView",
 	    {
-	        A::typed (
-	            "scale-min", &UIAttributeReader::getDouble,
-	            [] (CScaleView* t, double v) { t->setRange (v, t->getMaxValue ()); }, &CScaleView::getMinValue,
-	            UIAttributes::doubleToString),
-	        A::typed (
-	            "scale-max", &UIAttributeReader::getDouble,
-	            [] (CScaleView* t, double v) { t->setRange (t->getMinValue (), v); }, &CScaleView::getMaxValue,
-	            UIAttributes::doubleToString),
-	        A::written ("scale-values", &UIAttributeReader::getDoubleArray, &CScaleView::setLineValues),
-	        A::typed (
-	            "scale-inset", &UIAttributeReader::getPoint,
-	            [] (CScaleView* t, const CPoint& p) { t->setInset (p.x, p.y); },
-	            [] (CScaleView* t) { return CPoint (t->getInsetTop (), t->getInsetBottom ()); },
-	            UIAttributes::pointToString),
+	        A::number ("scale-min", &CScaleView::setMinValue, &CScaleView::getMinValue, -UILimits::kMaxScaleValue,
+	                   UILimits::kMaxScaleValue),
+	        A::number ("scale-max", &CScaleView::setMaxValue, &CScaleView::getMaxValue, -UILimits::kMaxScaleValue,
+	                   UILimits::kMaxScaleValue),
+	        A::custom ("scale-values",
+	                   [] (CScaleView* t, const UIAttributeReader& r) {
+		                   std::vector<double> values;
+		                   if (r.getDoubleArrayInRange ("scale-values", values, UILimits::kMaxScaleLines,
+		                                                -UILimits::kMaxScaleValue, UILimits::kMaxScaleValue))
+			                   t->setLineValues (values);
+	                   }),
+	        A::custom (
+	            "scale-inset",
+	            [] (CScaleView* t, const UIAttributeReader& r) {
+		            CPoint p;
+		            if (r.getPointInRange ("scale-inset", p, -UILimits::kMaxCoordinate, UILimits::kMaxCoordinate))
+			            t->setInset (p.x, p.y);
+	            },
+	            [] (CScaleView* t, const UIDescription&) {
+		            return UIAttributes::pointToString (CPoint (t->getInsetTop (), t->getInsetBottom ()));
+	            }),
 	        labelSide (),
-	        A::number ("label-width", &CScaleView::setLabelWidth, &CScaleView::getLabelWidth),
+	        A::length ("label-width", &CScaleView::setLabelWidth, &CScaleView::getLabelWidth),
 	        A::text ("label-suffix", &CScaleView::setLabelSuffix, &CScaleView::getLabelSuffix),
 	        A::color ("line-color", &CScaleView::setLineColor, &CScaleView::getLineColor),
 	        A::color ("zero-line-color", &CScaleView::setZeroLineColor, &CScaleView::getZeroLineColor),
 	        A::color ("font-color", &CScaleView::setFontColor, &CScaleView::getFontColor),
 	        A::font ("font"),
-	        A::number ("line-width", &CScaleView::setLineWidth, &CScaleView::getLineWidth),
+	        A::length ("line-width", &CScaleView::setLineWidth, &CScaleView::getLineWidth),
 	    });
 	return creator;
 }

@@ -39,7 +39,7 @@ const ViewCreator& cSegmentButtonCreator ()
 	        A::color ("back-color", &CSegmentButton::setBackColor, &CSegmentButton::getBackColor),
 	        A::color ("on-color", &CSegmentButton::setOnColor, &CSegmentButton::getOnColor),
 	        A::color ("frame-color", &CSegmentButton::setFrameColor, &CSegmentButton::getFrameColor),
-	        A::number ("round-rect-radius", &CSegmentButton::setRoundRectRadius, &CSegmentButton::getRoundRectRadius),
+	        A::length ("round-rect-radius", &CSegmentButton::setRoundRectRadius, &CSegmentButton::getRoundRectRadius),
 	    });
 	return creator;
 }

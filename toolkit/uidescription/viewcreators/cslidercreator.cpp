@@ -70,7 +70,7 @@ ViewAttribute handleSize ()
 	    "handle-size",
 	    [] (CSlider* t, const UIAttributeReader& r) {
 		    CPoint p;
-		    if (!r.getPoint ("handle-size", p))
+		    if (!r.getPointInRange ("handle-size", p, 0., UILimits::kMaxExtent))
 			    return;
 		    if (p.x > 0. && p.y > 0.)
 			    t->setHandleSize (p.x, p.y);
@@ -97,8 +97,8 @@ const ViewCreator& cSliderCreator ()
 	        // The older boolean comes before "mode", so that "mode" wins.
 	        freeClick (),
 	        mode (),
-	        A::typed ("zoom-factor", &UIAttributeReader::getPositiveDouble, &CSlider::setZoomFactor,
-	                  &CSlider::getZoomFactor, UIAttributes::doubleToString),
+	        A::number ("zoom-factor", &CSlider::setZoomFactor, &CSlider::getZoomFactor, UILimits::kMinZoomFactor,
+	                   UILimits::kMaxZoomFactor),
 	        A::point ("handle-offset", &CSlider::setOffsetHandle, &CSlider::getOffsetHandle),
 	        A::bitmap ("handle-bitmap", &CSlider::setHandle),
 	        handleSize (),
@@ -108,14 +108,14 @@ const ViewCreator& cSliderCreator ()
 	        drawStyle ("draw-value-from-center", CSlider::kDrawValueFromCenter),
 	        drawStyle ("draw-value-inverted", CSlider::kDrawInverted),
 	        drawStyle ("draw-handle", CSlider::kDrawHandle),
-	        A::number ("frame-width", &CSlider::setFrameWidth, &CSlider::getFrameWidth),
+	        A::length ("frame-width", &CSlider::setFrameWidth, &CSlider::getFrameWidth),
 	        A::color ("frame-color", &CSlider::setFrameColor, &CSlider::getFrameColor),
 	        A::color ("back-color", &CSlider::setBackColor, &CSlider::getBackColor),
 	        A::color ("value-color", &CSlider::setValueColor, &CSlider::getValueColor),
 	        A::color ("handle-color", &CSlider::setHandleColor, &CSlider::getHandleColor),
 	        A::color ("handle-line-color", &CSlider::setHandleLineColor, &CSlider::getHandleLineColor),
-	        A::number ("track-width", &CSlider::setTrackWidth, &CSlider::getTrackWidth),
-	        A::number ("round-rect-radius", &CSlider::setRoundRectRadius, &CSlider::getRoundRectRadius),
+	        A::length ("track-width", &CSlider::setTrackWidth, &CSlider::getTrackWidth),
+	        A::length ("round-rect-radius", &CSlider::setRoundRectRadius, &CSlider::getRoundRectRadius),
 	    });
 	return creator;
 }

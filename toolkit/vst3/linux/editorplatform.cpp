@@ -38,6 +38,11 @@ std::unique_ptr<Platform::IWindow> createWindow (void* parent, int width, int he
 	                                       contentScale, client, loop, error);
 }
 
+double displayScale ()
+{
+	return 1.;
+}
+
 std::string moduleFilePath ()
 {
 	Dl_info info {};
@@ -54,6 +59,9 @@ bool isAbsolutePath (const std::string& path)
 }
 
 void releaseModuleResources ()
+{}
+
+void releaseEditorGraphics ()
 {}
 
 } // namespace EditorPlatform

@@ -3,6 +3,7 @@
 #include "../editorplatform.h"
 
 #include "platform/win32/d2dgraphics.h"
+#include "platform/win32/window/win32dpi.h"
 #include "platform/win32/window/win32eventloop.h"
 
 #include <windows.h>
@@ -33,6 +34,11 @@ std::unique_ptr<Platform::IWindow> createWindow (void* parent, int width, int he
 {
 	return Platform::createWin32ChildWindow (parent, width, height, contentScale, client, &Platform::paintIntoDC,
 	                                         error);
+}
+
+double displayScale ()
+{
+	return static_cast<double> (Platform::Win32::systemDpi ()) / Platform::Win32::kDefaultDpi;
 }
 
 std::string moduleFilePath ()
@@ -72,6 +78,12 @@ bool isAbsolutePath (const std::string& path)
 void releaseModuleResources ()
 {
 	Platform::unregisterWin32WindowClass ();
+	Platform::releaseGraphicsCaches ();
+}
+
+void releaseEditorGraphics ()
+{
+	Platform::releaseGraphicsCaches ();
 }
 
 } // namespace EditorPlatform

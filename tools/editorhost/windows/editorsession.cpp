@@ -2,6 +2,8 @@
 #include "serve.h"
 #include "viewsetup.h"
 
+#include <windows.h>
+
 namespace QXHost {
 
 using namespace Steinberg;
@@ -19,6 +21,7 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 		return nullptr;
 
 	std::unique_ptr<EditorSession> session (new EditorSession (view));
+	session->quietLimitMs = options.quietLimitMs;
 	std::string windowError;
 	session->hostWindow = HostWindow::open (size->getWidth (), size->getHeight (), options.title, &windowError);
 	if (!session->hostWindow)
@@ -54,13 +57,24 @@ bool EditorSession::waitForFirstPaint ()
 
 void EditorSession::serveUntilQuiet ()
 {
-	QXHost::serveUntilQuiet ();
+	QXHost::serveUntilQuiet (quietLimitMs);
 }
 
 void EditorSession::serveUntilClosed ()
 {
 	while (!hostWindow->closeRequested ())
 		runMessagesOnce (100);
+}
+
+} // namespace QXHost
+
+namespace QXHost {
+
+void EditorSession::serveFor (int milliseconds)
+{
+	const ULONGLONG end = GetTickCount64 () + static_cast<ULONGLONG> (milliseconds > 0 ? milliseconds : 0);
+	for (ULONGLONG now = GetTickCount64 (); now < end && !hostWindow->closeRequested (); now = GetTickCount64 ())
+		runMessagesOnce (static_cast<int> (end - now < 100 ? end - now : 100));
 }
 
 } // namespace QXHost

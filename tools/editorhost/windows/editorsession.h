@@ -18,8 +18,11 @@ namespace QXHost {
 
 struct EditorOptions
 {
-	double scale {1.}; // content scale handed to views that support it
+	double scale {0.}; // content scale handed to views that support it; 0: none (the view takes the window system's)
 	std::string title {"qxhost editor"};
+	// The longest wait for the loop to go quiet (first paint, clicks), 0 for no limit but the
+	// rounds': a display animated while sound plays keeps it busy.
+	int quietLimitMs {0};
 };
 
 class EditorSession
@@ -38,6 +41,8 @@ public:
 	void serveUntilQuiet ();
 	// Serves the loop until the user closes the host window.
 	void serveUntilClosed ();
+	// Serves the loop for the given time, or until the user closes the host window.
+	void serveFor (int milliseconds);
 
 	// Removes the view and takes the frame back; the window stays until the session goes.
 	void close ();
@@ -49,6 +54,7 @@ private:
 	std::unique_ptr<HostWindow> hostWindow;
 	Steinberg::IPtr<HostPlugFrame> plugFrame;
 	bool attached {false};
+	int quietLimitMs {0};
 };
 
 } // namespace QXHost

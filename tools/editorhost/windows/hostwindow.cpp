@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace QXHost {
 namespace {
@@ -163,11 +165,24 @@ std::optional<Capture> HostWindow::capture (std::string* error) const
 		SelectObject (memory, previous);
 	}
 	Capture result;
+	bool tooLarge = false;
 	if (copied)
 	{
 		result.width = width_;
 		result.height = height_;
-		result.pixels.assign (static_cast<size_t> (width_) * height_, 0u);
+		// The picture is the whole window: a very large one may be more than memory holds.
+		try
+		{
+			result.pixels.assign (static_cast<size_t> (width_) * height_, 0u);
+		}
+		catch (const std::bad_alloc&)
+		{
+			copied = false;
+			tooLarge = true;
+		}
+	}
+	if (copied)
+	{
 		const auto* source = static_cast<const uint32_t*> (bits);
 		const int offsetX = left - origin.x;
 		const int offsetY = top - origin.y;
@@ -180,6 +195,9 @@ std::optional<Capture> HostWindow::capture (std::string* error) const
 	if (memory)
 		DeleteDC (memory);
 	ReleaseDC (nullptr, screen);
+	if (tooLarge)
+		return fail ("cannot make a picture of " + std::to_string (width_) + " x " + std::to_string (height_) +
+		             " pixels: out of memory");
 	if (!copied)
 		return fail ("cannot read the screen's pixels");
 	return result;

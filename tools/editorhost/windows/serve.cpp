@@ -31,9 +31,9 @@ bool serveUntil (const std::function<bool ()>& done)
 	return ServeRounds::until (runMessagesOnce, done);
 }
 
-void serveUntilQuiet ()
+void serveUntilQuiet (int limitMs)
 {
-	ServeRounds::untilQuiet (runMessagesOnce);
+	ServeRounds::untilQuiet (runMessagesOnce, std::chrono::milliseconds (limitMs));
 }
 
 void serveFor (int milliseconds)

@@ -13,8 +13,9 @@ int runMessagesOnce (int maxWaitMs);
 // Serves the message loop until the condition holds; false if it never did.
 bool serveUntil (const std::function<bool ()>& done);
 
-// Serves the message loop until nothing has happened for a few rounds in a row.
-void serveUntilQuiet ();
+// Serves the message loop until nothing has happened for a few rounds in a row, or for limitMs at
+// most when it is above zero.
+void serveUntilQuiet (int limitMs = 0);
 
 // Serves the message loop for the given time.
 void serveFor (int milliseconds);

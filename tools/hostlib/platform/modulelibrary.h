@@ -32,8 +32,9 @@ public:
 	static const char* const kEntryPointNames;
 	// How the library file inside a bundle ends (".so", or ".vst3" for the DLL).
 	static const char* const kFileSuffix;
-	// The characters that separate folders in a path.
+	// The characters that separate folders in a path, and the one that joins them.
 	static const char* const kPathSeparators;
+	static const char kPathSeparator;
 	// Where a user's VST 3 bundles are installed (~/.vst3, or the common VST3 folder on Windows).
 	static std::string installFolder ();
 

@@ -71,10 +71,13 @@ TEST (PaintIntoDC, MapsFrameCoordinatesOntoTheAreaItPaints)
 	// The window's pixels (10, 5) to (30, 25), at scale 2: frame (5, 5, 10, 10) is pixels (10, 10, 20, 20).
 	const RECT area {10, 5, 30, 25};
 	std::string error;
-	ASSERT_TRUE (Platform::paintIntoDC (
-	    memory.dc, area, 2.,
-	    [] (Platform::IGraphicsContext& c) { c.fillRoundRect (CRect (5, 5, 10, 10), 0., CColor (0x20, 0x40, 0x80)); },
-	    &error))
+	ASSERT_EQ (Platform::paintIntoDC (
+	               memory.dc, area, 2.,
+	               [] (Platform::IGraphicsContext& c) {
+		               c.fillRoundRect (CRect (5, 5, 10, 10), 0., CColor (0x20, 0x40, 0x80));
+	               },
+	               &error),
+	           Platform::Win32PaintResult::painted)
 	    << error;
 	const struct
 	{
@@ -97,12 +100,13 @@ TEST (PaintIntoDC, PaintsAgainIntoAnotherDC)
 		MemoryDC memory;
 		ASSERT_TRUE (memory.ready ());
 		std::string error;
-		ASSERT_TRUE (Platform::paintIntoDC (
-		    memory.dc, RECT {0, 0, MemoryDC::width, MemoryDC::height}, 1.,
-		    [&] (Platform::IGraphicsContext& c) {
-			    c.fillRoundRect (CRect (0, 0, 4, 4), 0., round == 0 ? kRedCColor : kGreenCColor);
-		    },
-		    &error))
+		ASSERT_EQ (Platform::paintIntoDC (
+		               memory.dc, RECT {0, 0, MemoryDC::width, MemoryDC::height}, 1.,
+		               [&] (Platform::IGraphicsContext& c) {
+			               c.fillRoundRect (CRect (0, 0, 4, 4), 0., round == 0 ? kRedCColor : kGreenCColor);
+		               },
+		               &error),
+		           Platform::Win32PaintResult::painted)
 		    << error;
 		EXPECT_EQ (memory.rgb (1, 1), round == 0 ? 0xff0000u : 0x00ff00u);
 	}

@@ -62,11 +62,12 @@ private:
 	double scale;
 };
 
-bool paintWithGdi (HDC dc, const RECT&, double scale, const std::function<void (IGraphicsContext&)>& draw, std::string*)
+Win32PaintResult paintWithGdi (HDC dc, const RECT&, double scale, const std::function<void (IGraphicsContext&)>& draw,
+                               std::string*)
 {
 	GdiFillContext context (dc, scale);
 	draw (context);
-	return true;
+	return Win32PaintResult::painted;
 }
 //------------------------------------------------------------------------------------------------
 
@@ -119,11 +120,11 @@ protected:
 		window.reset ();
 	}
 
-	void openChild (int width, int height, double scale = 1.)
+	void openChild (int width, int height, double scale = 1., Win32PaintFunction paint = paintWithGdi)
 	{
 		window.reset ();
 		std::string error;
-		window = createWin32ChildWindow (host->id (), width, height, scale, client, paintWithGdi, &error);
+		window = createWin32ChildWindow (host->id (), width, height, scale, client, std::move (paint), &error);
 		ASSERT_TRUE (window) << error;
 		ASSERT_TRUE (serveUntil ([&] { return !client.paints.empty (); }));
 	}
@@ -307,6 +308,39 @@ TEST_F (Win32ChildWindowTest, ResizeAndRescaleSetThePixelSizeAndPaintEverything)
 	EXPECT_EQ (client.paints.back ().width, 120.);
 	EXPECT_EQ (client.paints.back ().height, 80.);
 	EXPECT_EQ (pixel (239, 159), kRed);
+}
+
+// The window reports its DPI as its platform scale, when it opens and when Windows says that the
+// parent's DPI changed, and leaves applying it to its owner.
+TEST_F (Win32ChildWindowTest, ReportsItsDpiAsThePlatformScaleAndFollowsItsParentsChanges)
+{
+	unsigned dpi = 144;
+	std::vector<double> reported;
+	std::string error;
+	window =
+	    createWin32ChildWindow (host->id (), 100, 50, 1., client, paintWithGdi, &error, [&] (HWND) { return dpi; });
+	ASSERT_TRUE (window) << error;
+	EXPECT_EQ (window->platformScale (), 1.5);
+	window->setPlatformScaleListener ([&] (double scale) { reported.push_back (scale); });
+
+	SendMessageW (child (), WM_DPICHANGED_AFTERPARENT, 0, 0); // the same DPI: nothing to report
+	EXPECT_TRUE (reported.empty ());
+	for (const unsigned next : {192u, 96u})
+	{
+		dpi = next;
+		SendMessageW (child (), WM_DPICHANGED_AFTERPARENT, 0, 0);
+		EXPECT_EQ (window->platformScale (), next / 96.);
+	}
+	EXPECT_EQ (reported, (std::vector<double> {2., 1.}));
+	const SIZE size = clientSize (child ());
+	EXPECT_EQ (size.cx, 100);
+	EXPECT_EQ (size.cy, 50);
+
+	// Without a DPI function it is Windows' DPI of the window (here that of the whole display).
+	openChild (100, 50);
+	HDC dc = GetDC (child ());
+	EXPECT_EQ (window->platformScale (), GetDeviceCaps (dc, LOGPIXELSX) / 96.);
+	ReleaseDC (child (), dc);
 }
 
 //------------------------------------------------------------------------------------------------
@@ -602,22 +636,31 @@ TEST_F (Win32ChildWindowTest, RealKeysReachTheEditorOnceAPressGaveItTheFocus)
 //------------------------------------------------------------------------------------------------
 // Resources
 
-// Counts the windows of the module's class: children of the host, and hidden message-only ones.
-int windowsOfTheClass (HWND hostWindow)
+// Counts the windows of a class: children of the host, and hidden message-only ones.
+int windowsOfTheClass (HWND hostWindow, const std::wstring& className)
 {
 	int count = 0;
 	for (HWND parent : {hostWindow, HWND_MESSAGE})
-		for (HWND found = FindWindowExW (parent, nullptr, Win32::windowClassName ().c_str (), nullptr); found;
-		     found = FindWindowExW (parent, found, Win32::windowClassName ().c_str (), nullptr))
+		for (HWND found = FindWindowExW (parent, nullptr, className.c_str (), nullptr); found;
+		     found = FindWindowExW (parent, found, className.c_str (), nullptr))
 			++count;
 	return count;
 }
 
+bool classRegistered (const std::wstring& name)
+{
+	WNDCLASSEXW info {};
+	info.cbSize = sizeof (info);
+	return GetClassInfoExW (Win32::moduleInstance (), name.c_str (), &info) != 0;
+}
+
 TEST_F (Win32ChildWindowTest, OpeningAndClosingWindowsLeavesNothingBehind)
 {
-	auto openPaintAndClose = [this] {
+	std::wstring className;
+	auto openPaintAndClose = [&] {
 		client = RecordingClient ();
 		openChild (200, 100, 2.);
+		className = Win32::windowClassName ();
 		window->invalidate (10, 10, 20, 20);
 		window->flushPaint ();
 		input.click (child (), 30, 30);
@@ -635,31 +678,150 @@ TEST_F (Win32ChildWindowTest, OpeningAndClosingWindowsLeavesNothingBehind)
 	serveUntilQuiet ();
 	EXPECT_EQ (GetGuiResources (process, GR_GDIOBJECTS), gdiObjects);
 	EXPECT_EQ (GetGuiResources (process, GR_USEROBJECTS), userObjects);
-	EXPECT_EQ (windowsOfTheClass (host->id ()), 0);
+	ASSERT_FALSE (className.empty ());
+	EXPECT_EQ (windowsOfTheClass (host->id (), className), 0);
 }
 
 TEST_F (Win32ChildWindowTest, TheClassIsUnregisteredOnlyWhenNoWindowUsesIt)
 {
-	auto classRegistered = [] {
-		WNDCLASSEXW info {};
-		info.cbSize = sizeof (info);
-		return GetClassInfoExW (Win32::moduleInstance (), Win32::windowClassName ().c_str (), &info) != 0;
-	};
 	openChild (200, 100);
+	const std::wstring name = Win32::windowClassName ();
+	ASSERT_FALSE (name.empty ());
 	unregisterWin32WindowClass ();
-	EXPECT_TRUE (classRegistered ()) << "a window still uses it";
+	EXPECT_TRUE (classRegistered (name)) << "a window still uses it";
 	const size_t before = client.paints.size ();
 	window->invalidate (0, 0, 10, 10);
 	ASSERT_TRUE (serveUntil ([&] { return client.paints.size () > before; }));
 
+	// The last window takes it along: a module unloaded without its exit leaves no class behind.
 	window.reset ();
+	EXPECT_FALSE (classRegistered (name));
+	EXPECT_TRUE (Win32::windowClassName ().empty ());
 	serveUntilQuiet ();
 	unregisterWin32WindowClass ();
-	EXPECT_FALSE (classRegistered ());
+	EXPECT_FALSE (classRegistered (name));
 
 	client = RecordingClient ();
 	openChild (200, 100); // registers it again
-	EXPECT_TRUE (classRegistered ());
+	EXPECT_TRUE (classRegistered (name));
+
+	// Also when the host destroyed the window first: the class goes when its owner lets go.
+	DestroyWindow (child ());
+	EXPECT_TRUE (classRegistered (name));
+	window.reset ();
+	EXPECT_FALSE (classRegistered (name));
+}
+
+LRESULT CALLBACK staleProcedure (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+	return DefWindowProcW (window, message, wParam, lParam);
+}
+
+TEST_F (Win32ChildWindowTest, AStaleClassOfTheSameNameFromAnEarlierLoadDoesNotStopTheWindow)
+{
+	// What an earlier load of a module at the same address could leave: a class of the name and
+	// instance that this one registers, with a procedure elsewhere (here in this test).
+	openChild (100, 50);
+	const std::wstring name = Win32::windowClassName ();
+	window.reset ();
+	ASSERT_FALSE (classRegistered (name));
+	for (const bool staleHasWindow : {false, true})
+	{
+		SCOPED_TRACE (staleHasWindow ? "the stale class has a window" : "the stale class has no window");
+		WNDCLASSEXW stale {};
+		stale.cbSize = sizeof (stale);
+		stale.lpfnWndProc = staleProcedure;
+		stale.hInstance = Win32::moduleInstance ();
+		stale.lpszClassName = name.c_str ();
+		ASSERT_TRUE (RegisterClassExW (&stale));
+		HWND staleWindow = staleHasWindow ? CreateWindowExW (0, name.c_str (), L"", 0, 0, 0, 1, 1, HWND_MESSAGE,
+		                                                     nullptr, Win32::moduleInstance (), nullptr)
+		                                  : nullptr;
+		ASSERT_EQ (staleWindow != nullptr, staleHasWindow);
+
+		client = RecordingClient ();
+		openChild (100, 50);
+		EXPECT_EQ (pixel (10, 10), kRed);
+		WNDCLASSEXW used {};
+		used.cbSize = sizeof (used);
+		ASSERT_TRUE (GetClassInfoExW (Win32::moduleInstance (), Win32::windowClassName ().c_str (), &used));
+		EXPECT_NE (used.lpfnWndProc, &staleProcedure);
+		// Replaced when nothing used it, else left alone under another name.
+		EXPECT_EQ (Win32::windowClassName () == name, !staleHasWindow);
+		window.reset ();
+
+		if (staleWindow)
+			DestroyWindow (staleWindow);
+		UnregisterClassW (name.c_str (), Win32::moduleInstance ());
+	}
+}
+
+// A paint function that draws with GDI and reports the device lost for the first paints it is told.
+struct LosingDevice
+{
+	int lossesToReport {0};
+	int lossesReported {0};
+
+	Win32PaintFunction paintFunction ()
+	{
+		return [this] (HDC dc, const RECT& area, double scale, const std::function<void (IGraphicsContext&)>& draw,
+		               std::string* error) {
+			paintWithGdi (dc, area, scale, draw, error);
+			if (lossesReported == lossesToReport)
+				return Win32PaintResult::painted;
+			++lossesReported;
+			return Win32PaintResult::deviceLost;
+		};
+	}
+};
+
+TEST_F (Win32ChildWindowTest, ADeviceLossPaintsTheWholeWindowAgainAndLossesInARowDoNotSpin)
+{
+	LosingDevice device;
+	openChild (100, 80, 1., device.paintFunction ());
+	serveUntilQuiet ();
+
+	// One loss: the next paint is of the whole window.
+	device.lossesToReport = 1;
+	size_t before = client.paints.size ();
+	window->invalidate (10, 10, 5, 5);
+	window->flushPaint ();
+	ASSERT_EQ (device.lossesReported, 1);
+	ASSERT_EQ (client.paints.size (), before + 1);
+	RECT update {};
+	EXPECT_TRUE (GetUpdateRect (child (), &update, FALSE)) << "asks for a repaint at once";
+	ASSERT_TRUE (serveUntil ([&] { return client.paints.size () > before + 1; }));
+	const Painted& all = client.paints.back ();
+	EXPECT_EQ (all.x, 0.);
+	EXPECT_EQ (all.y, 0.);
+	EXPECT_EQ (all.width, 100.);
+	EXPECT_EQ (all.height, 80.);
+	serveUntilQuiet ();
+
+	// Lost again as soon as it is made: the second loss in a row waits before trying again (a
+	// timer), and the paint that then succeeds covers the whole window, whether the timer or
+	// another invalidation asked for it.
+	for (const bool byTimer : {true, false})
+	{
+		SCOPED_TRACE (byTimer ? "repainted by the timer" : "repainted by an invalidation");
+		device.lossesToReport += 2;
+		before = client.paints.size ();
+		window->invalidate (10, 10, 5, 5);
+		window->flushPaint ();
+		window->flushPaint ();
+		ASSERT_EQ (device.lossesReported, device.lossesToReport);
+		ASSERT_EQ (client.paints.size (), before + 2);
+		EXPECT_FALSE (GetUpdateRect (child (), &update, FALSE)) << "no paint loop while the device is away";
+		if (!byTimer)
+			window->invalidate (50, 50, 2, 2);
+		ASSERT_TRUE (serveUntil ([&] { return client.paints.size () > before + 2; }));
+		const Painted& recovered = client.paints[before + 2];
+		EXPECT_EQ (recovered.x, 0.);
+		EXPECT_EQ (recovered.y, 0.);
+		EXPECT_EQ (recovered.width, 100.);
+		EXPECT_EQ (recovered.height, 80.);
+		EXPECT_EQ (pixel (99, 79), kRed);
+	}
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,52 @@ TEST_F (X11ChildWindowTest, KeysArriveWhileThePointerIsInsideAndUnusedOnesGoOnTo
 	input->key (kKeysymA);
 	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return host->keyPresses () == before + 1; }));
 	EXPECT_EQ (client.keyDowns.back ().character, 'a');
+}
+
+// A keyboard layout switch changes the server's keycode-to-keysym table: the window reads keys
+// through the new table. A keycode with no keysym gets one that no other key has (Cyrillic zhe), and
+// gives it back afterwards (the server is shared with the other tests).
+TEST_F (X11ChildWindowTest, KeysAreReadThroughTheNewMappingAfterALayoutChange)
+{
+	constexpr uint32_t kKeysymZhe = 0x1000436; // U+0436, as a Unicode keysym
+	xcb_connection_t* connection = host->connection ();
+	const xcb_setup_t* setup = xcb_get_setup (connection);
+	const uint8_t count = static_cast<uint8_t> (setup->max_keycode - setup->min_keycode + 1);
+	QXHost::XcbPtr<xcb_get_keyboard_mapping_reply_t> mapping (xcb_get_keyboard_mapping_reply (
+	    connection, xcb_get_keyboard_mapping (connection, setup->min_keycode, count), nullptr));
+	ASSERT_TRUE (mapping && mapping->keysyms_per_keycode > 0);
+	ASSERT_EQ (input->keycodeOf (kKeysymZhe), 0) << "the layout has the key already";
+	const uint8_t per = mapping->keysyms_per_keycode;
+	const xcb_keysym_t* table = xcb_get_keyboard_mapping_keysyms (mapping.get ());
+	uint8_t spare = 0;
+	for (int code = setup->max_keycode; code >= setup->min_keycode && !spare; --code)
+	{
+		const xcb_keysym_t* syms = table + (code - setup->min_keycode) * per;
+		if (std::all_of (syms, syms + per, [] (xcb_keysym_t k) { return k == 0; }))
+			spare = static_cast<uint8_t> (code);
+	}
+	ASSERT_NE (spare, 0) << "no keycode without a keysym";
+
+	openChild (200, 100);
+	input->moveTo (window->nativeHandle (), 50, 50);
+	input->key (kKeysymA); // reads the table as it is
+	ASSERT_TRUE (serveUntil (loop, host.get (), [&] { return client.keyUps.size () == 1; }));
+
+	auto remap = [&] (xcb_keysym_t keysym) {
+		std::vector<xcb_keysym_t> syms (per, 0);
+		syms[0] = keysym;
+		xcb_change_keyboard_mapping (connection, 1, spare, per, syms.data ());
+		xcb_flush (connection);
+	};
+	remap (kKeysymZhe);
+	QXHost::serveUntilQuiet (loop, host.get ());
+	ASSERT_EQ (input->keycodeOf (kKeysymZhe), spare);
+	input->key (kKeysymZhe);
+	const bool arrived = serveUntil (loop, host.get (), [&] { return client.keyUps.size () == 2; });
+	remap (0);
+	QXHost::serveUntilQuiet (loop, host.get ());
+	ASSERT_TRUE (arrived) << "the key was not read through the new mapping";
+	EXPECT_EQ (client.keyDowns.back ().character, 0x436);
 }
 
 class X11XEmbedTest : public X11ChildWindowTest

@@ -6,8 +6,12 @@
 // the window. A capture taken away before that (another window captures, a dialog cancels the
 // mode, the window is hidden or destroyed) cancels the gesture. A press takes the keyboard focus;
 // keys the editor does not use go on to the parent window, so that the host's shortcuts work.
+//
+// The window reads its DPI when it opens and again when Windows says that its parent's DPI changed
+// (WM_DPICHANGED_AFTERPARENT), and reports it as its platform scale; its owner decides the scale.
 
 #include "../../platformwindow.h"
+#include "win32dpi.h"
 #include "win32input.h"
 #include "win32windowclass.h"
 
@@ -22,17 +26,26 @@ namespace {
 
 using namespace Win32;
 
+// A device lost again right after being made anew is tried again after a while, not at once: no
+// paint loop while the device is away (a remote-desktop switch, a driver being reset).
+constexpr UINT_PTR kRepaintTimer = 1;
+constexpr UINT kRepaintRetryMs = 250;
+
+// At most 32767 pixels a side, as Windows' window coordinates.
 int toPixels (int frameSize, double scale)
 {
-	return std::max (1, static_cast<int> (std::lround (frameSize * scale)));
+	return static_cast<int> (std::lround (std::clamp (frameSize * scale, 1., 32767.)));
 }
 
 class Win32ChildWindow final : public IWindow, private MessageHandler
 {
 public:
-	Win32ChildWindow (IWindowClient& windowClient, Win32PaintFunction paintFunction)
-	: client (windowClient), paint (std::move (paintFunction))
-	{}
+	Win32ChildWindow (IWindowClient& windowClient, Win32PaintFunction paintFunction, Win32DpiFunction dpiFunction)
+	: client (windowClient), paint (std::move (paintFunction)), dpiOf (std::move (dpiFunction))
+	{
+		if (!dpiOf)
+			dpiOf = [] (HWND hwnd) { return windowDpi (hwnd); };
+	}
 	~Win32ChildWindow () override;
 
 	bool open (HWND parent, int width, int height, double contentScale, std::string* error);
@@ -42,10 +55,17 @@ public:
 	void setContentScale (double scale) override;
 	uint32_t nativeHandle () const override { return static_cast<uint32_t> (reinterpret_cast<uintptr_t> (window)); }
 	void flushPaint () override;
+	double platformScale () const override { return dpiScale; }
+	void setPlatformScaleListener (std::function<void (double)> listener) override
+	{
+		scaleListener = std::move (listener);
+	}
 
 private:
 	LRESULT handleMessage (HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 	void applyPixelSize ();
+	double readDpiScale () const;
+	void onParentDpiChanged ();
 	void onPaint ();
 	void onButtonDown (UINT message, WPARAM wParam, LPARAM lParam);
 	void onButtonUp (UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,14 +78,20 @@ private:
 
 	IWindowClient& client;
 	Win32PaintFunction paint;
+	Win32DpiFunction dpiOf;
+	std::function<void (double)> scaleListener;
 	HWND window {nullptr};
 	int frameWidth {1};
 	int frameHeight {1};
 	double scale {1.};
+	double dpiScale {1.};        // the window's DPI over 96
 	uint32_t gestureButtons {0}; // pressed in this window and not yet released or cancelled
 	bool passingKey {false};     // a key is being handed to the parent, which may send it back
 	wchar_t highSurrogate {0};   // the first half of a character beyond the 16-bit range
 	bool paintErrorReported {false};
+	// After a device loss: every pixel is painted again, by whichever paint comes next.
+	bool repaintAll {false};
+	int lostInARow {0};
 	// Cleared by the destructor, so that a message whose client call destroyed the window stops.
 	std::shared_ptr<bool> alive {std::make_shared<bool> (true)};
 };
@@ -73,11 +99,9 @@ private:
 Win32ChildWindow::~Win32ChildWindow ()
 {
 	*alive = false;
-	if (!window)
-		return;
 	// Messages sent while the window goes (capture and focus changes) find no handler any more.
-	detachHandler (window);
-	DestroyWindow (window);
+	// Also when the host destroyed it already: the class may be unused now.
+	destroyWindow (window);
 }
 
 bool Win32ChildWindow::open (HWND parent, int width, int height, double contentScale, std::string* error)
@@ -99,7 +123,26 @@ bool Win32ChildWindow::open (HWND parent, int width, int height, double contentS
 	scale = contentScale > 0. ? contentScale : 1.;
 	window = createWindow (*this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent, toPixels (frameWidth, scale),
 	                       toPixels (frameHeight, scale), error);
-	return window != nullptr;
+	if (!window)
+		return false;
+	dpiScale = readDpiScale ();
+	return true;
+}
+
+double Win32ChildWindow::readDpiScale () const
+{
+	const unsigned dpi = dpiOf (window);
+	return dpi > 0 ? static_cast<double> (dpi) / kDefaultDpi : 1.;
+}
+
+void Win32ChildWindow::onParentDpiChanged ()
+{
+	const double now = readDpiScale ();
+	if (now == dpiScale)
+		return;
+	dpiScale = now;
+	if (scaleListener)
+		scaleListener (now);
 }
 
 void Win32ChildWindow::invalidate (double x, double y, double width, double height)
@@ -154,6 +197,12 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 			window = hwnd; // before CreateWindowEx returns, for the messages that creation sends
 			return DefWindowProcW (hwnd, message, wParam, lParam);
 		case WM_PAINT: onPaint (); return 0;
+		case WM_TIMER:
+			if (wParam != kRepaintTimer)
+				return DefWindowProcW (hwnd, message, wParam, lParam);
+			KillTimer (hwnd, kRepaintTimer);
+			InvalidateRect (hwnd, nullptr, FALSE);
+			return 0;
 		case WM_ERASEBKGND: return 1; // the paint covers everything
 		case WM_LBUTTONDOWN:
 		case WM_MBUTTONDOWN:
@@ -179,6 +228,7 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 				cancelGesture (true);
 			return DefWindowProcW (hwnd, message, wParam, lParam);
 		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+		case WM_DPICHANGED_AFTERPARENT: onParentDpiChanged (); return 0;
 		case WM_KEYDOWN:
 		case WM_KEYUP:
 		case WM_SYSKEYDOWN:
@@ -198,11 +248,14 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 void Win32ChildWindow::onPaint ()
 {
 	const HWND hwnd = window;
+	if (repaintAll)
+		InvalidateRect (hwnd, nullptr, FALSE);
 	PAINTSTRUCT paintStruct;
 	HDC dc = BeginPaint (hwnd, &paintStruct);
 	if (!dc)
 		return;
 	const RECT area = paintStruct.rcPaint;
+	bool lost = false;
 	if (area.right > area.left && area.bottom > area.top)
 	{
 		const auto stillAlive = alive;
@@ -211,7 +264,7 @@ void Win32ChildWindow::onPaint ()
 		const double width = area.right / scale - left;
 		const double height = area.bottom / scale - top;
 		std::string error;
-		const bool painted = paint (
+		const Win32PaintResult result = paint (
 		    dc, area, scale,
 		    [&] (IGraphicsContext& context) { client.platformPaint (context, left, top, width, height); }, &error);
 		if (!*stillAlive)
@@ -219,15 +272,34 @@ void Win32ChildWindow::onPaint ()
 			EndPaint (hwnd, &paintStruct);
 			return;
 		}
-		if (!painted)
+		if (result == Win32PaintResult::painted)
 		{
-			FillRect (dc, &area, static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH)));
+			// With repaintAll the whole window was invalid, so this paint covered it.
+			repaintAll = false;
+			lostInARow = 0;
+		}
+		else
+		{
+			if (result == Win32PaintResult::deviceLost)
+			{
+				lost = true;
+				repaintAll = true;
+				++lostInARow;
+			}
+			else
+				FillRect (dc, &area, static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH)));
 			if (!paintErrorReported)
 				OutputDebugStringA (("qx editor window: cannot paint: " + error + "\n").c_str ());
 			paintErrorReported = true;
 		}
 	}
 	EndPaint (hwnd, &paintStruct);
+	// What the lost device drew may be gone from all of the window, not only from this area: all of
+	// it is painted again, through a render target made anew.
+	if (lost && lostInARow == 1)
+		InvalidateRect (hwnd, nullptr, FALSE);
+	else if (lost)
+		SetTimer (hwnd, kRepaintTimer, kRepaintRetryMs, nullptr);
 }
 
 PointerEvent Win32ChildWindow::pointerAt (int x, int y, WPARAM keyFlags) const
@@ -354,9 +426,10 @@ LRESULT Win32ChildWindow::passToParent (UINT message, WPARAM wParam, LPARAM lPar
 } // namespace
 
 std::unique_ptr<IWindow> createWin32ChildWindow (void* parentWindow, int width, int height, double contentScale,
-                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error)
+                                                 IWindowClient& client, Win32PaintFunction paint, std::string* error,
+                                                 Win32DpiFunction dpi)
 {
-	auto window = std::make_unique<Win32ChildWindow> (client, std::move (paint));
+	auto window = std::make_unique<Win32ChildWindow> (client, std::move (paint), std::move (dpi));
 	if (!window->open (static_cast<HWND> (parentWindow), width, height, contentScale, error))
 		return nullptr;
 	return window;

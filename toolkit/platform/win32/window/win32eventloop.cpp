@@ -14,12 +14,10 @@ public:
 
 	~Timers () override
 	{
-		if (!window)
-			return;
-		for (const auto& entry : callbacks)
-			KillTimer (window, static_cast<UINT_PTR> (entry.first));
-		Win32::detachHandler (window);
-		DestroyWindow (window);
+		if (window)
+			for (const auto& entry : callbacks)
+				KillTimer (window, static_cast<UINT_PTR> (entry.first));
+		Win32::destroyWindow (window);
 	}
 
 	TimerId start (uint32_t periodMs, Callback onTick)

@@ -10,8 +10,19 @@ namespace Platform {
 namespace Win32 {
 namespace {
 
-std::mutex registrationMutex;
-bool registered = false;
+struct Registration
+{
+	std::mutex mutex;
+	std::wstring name; // empty while not registered
+	int windows {0};   // windows that had their WM_NCCREATE and not yet their WM_NCDESTROY
+	int creating {0};  // CreateWindowEx calls under way
+};
+
+Registration& registration ()
+{
+	static Registration instance;
+	return instance;
+}
 
 LRESULT CALLBACK windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -19,17 +30,36 @@ LRESULT CALLBACK windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lP
 	{
 		const auto* create = reinterpret_cast<const CREATESTRUCTW*> (lParam);
 		SetWindowLongPtrW (window, GWLP_USERDATA, reinterpret_cast<LONG_PTR> (create->lpCreateParams));
+		Registration& r = registration ();
+		std::lock_guard<std::mutex> lock (r.mutex);
+		++r.windows;
 	}
+	LRESULT result = 0;
 	if (auto* handler = reinterpret_cast<MessageHandler*> (GetWindowLongPtrW (window, GWLP_USERDATA)))
-		return handler->handleMessage (window, message, wParam, lParam);
-	return DefWindowProcW (window, message, wParam, lParam);
+		result = handler->handleMessage (window, message, wParam, lParam);
+	else
+		result = DefWindowProcW (window, message, wParam, lParam);
+	if (message == WM_NCDESTROY)
+	{
+		// The window's last message. The class cannot go while the window is still being
+		// destroyed; whoever destroys the last window unregisters it after DestroyWindow.
+		SetWindowLongPtrW (window, GWLP_USERDATA, 0);
+		Registration& r = registration ();
+		std::lock_guard<std::mutex> lock (r.mutex);
+		--r.windows;
+	}
+	return result;
 }
 
-bool registerClass (std::string* error)
+std::wstring baseName ()
 {
-	std::lock_guard<std::mutex> lock (registrationMutex);
-	if (registered)
-		return true;
+	wchar_t text[64];
+	std::swprintf (text, 64, L"QXMorvaneEditor%p", static_cast<void*> (moduleInstance ()));
+	return text;
+}
+
+bool registerAs (const std::wstring& name)
+{
 	WNDCLASSEXW windowClass {};
 	windowClass.cbSize = sizeof (windowClass);
 	// Double clicks arrive as their own messages; no background, the window paints all of itself.
@@ -37,15 +67,46 @@ bool registerClass (std::string* error)
 	windowClass.lpfnWndProc = windowProc;
 	windowClass.hInstance = moduleInstance ();
 	windowClass.hCursor = LoadCursorW (nullptr, reinterpret_cast<LPCWSTR> (IDC_ARROW));
-	windowClass.lpszClassName = windowClassName ().c_str ();
-	if (!RegisterClassExW (&windowClass))
+	windowClass.lpszClassName = name.c_str ();
+	return RegisterClassExW (&windowClass) != 0;
+}
+
+// With the registration's lock held.
+bool registerClass (Registration& r, std::string* error)
+{
+	if (!r.name.empty ())
+		return true;
+	const std::wstring base = baseName ();
+	for (int attempt = 0; attempt < 16; ++attempt)
 	{
-		if (error)
-			*error = lastErrorText ("cannot register the window class");
-		return false;
+		const std::wstring name = attempt == 0 ? base : base + L"-" + std::to_wstring (attempt);
+		if (registerAs (name))
+		{
+			r.name = name;
+			return true;
+		}
+		if (GetLastError () != ERROR_CLASS_ALREADY_EXISTS)
+			break;
+		// A class of this name and instance that this load did not register: left by an earlier
+		// load of a module at the same address, its procedure gone with it. It goes when no
+		// window uses it; else the next name is tried.
+		if (UnregisterClassW (name.c_str (), moduleInstance ()) && registerAs (name))
+		{
+			r.name = name;
+			return true;
+		}
+		SetLastError (ERROR_CLASS_ALREADY_EXISTS);
 	}
-	registered = true;
-	return true;
+	if (error)
+		*error = lastErrorText ("cannot register the window class");
+	return false;
+}
+
+// With the registration's lock held.
+void unregisterIfUnused (Registration& r)
+{
+	if (r.windows == 0 && r.creating == 0 && !r.name.empty () && UnregisterClassW (r.name.c_str (), moduleInstance ()))
+		r.name.clear ();
 }
 
 } // namespace
@@ -58,30 +119,50 @@ HINSTANCE moduleInstance ()
 	return module;
 }
 
-const std::wstring& windowClassName ()
+std::wstring windowClassName ()
 {
-	static const std::wstring name = [] {
-		wchar_t text[64];
-		std::swprintf (text, 64, L"QXMorvaneEditor%p", static_cast<void*> (moduleInstance ()));
-		return std::wstring (text);
-	}();
-	return name;
+	Registration& r = registration ();
+	std::lock_guard<std::mutex> lock (r.mutex);
+	return r.name;
 }
 
 HWND createWindow (MessageHandler& handler, DWORD style, HWND parent, int width, int height, std::string* error)
 {
-	if (!registerClass (error))
-		return nullptr;
-	HWND window = CreateWindowExW (0, windowClassName ().c_str (), L"", style, 0, 0, width, height, parent, nullptr,
+	Registration& r = registration ();
+	std::wstring name;
+	{
+		std::lock_guard<std::mutex> lock (r.mutex);
+		if (!registerClass (r, error))
+			return nullptr;
+		// No other thread's last window takes the class away while this one is being made.
+		++r.creating;
+		name = r.name;
+	}
+	HWND window = CreateWindowExW (0, name.c_str (), L"", style, 0, 0, width, height, parent, nullptr,
 	                               moduleInstance (), &handler);
 	if (!window && error)
 		*error = lastErrorText ("cannot create the window");
+	std::lock_guard<std::mutex> lock (r.mutex);
+	--r.creating;
+	unregisterIfUnused (r);
 	return window;
 }
 
 void detachHandler (HWND window)
 {
 	SetWindowLongPtrW (window, GWLP_USERDATA, 0);
+}
+
+void destroyWindow (HWND window)
+{
+	if (window)
+	{
+		detachHandler (window);
+		DestroyWindow (window);
+	}
+	Registration& r = registration ();
+	std::lock_guard<std::mutex> lock (r.mutex);
+	unregisterIfUnused (r);
 }
 
 std::string lastErrorText (const char* what)
@@ -96,9 +177,9 @@ std::string lastErrorText (const char* what)
 
 void unregisterWin32WindowClass ()
 {
-	std::lock_guard<std::mutex> lock (Win32::registrationMutex);
-	if (Win32::registered && UnregisterClassW (Win32::windowClassName ().c_str (), Win32::moduleInstance ()))
-		Win32::registered = false;
+	Win32::Registration& r = Win32::registration ();
+	std::lock_guard<std::mutex> lock (r.mutex);
+	Win32::unregisterIfUnused (r);
 }
 
 } // namespace Platform

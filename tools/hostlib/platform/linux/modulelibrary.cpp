@@ -14,6 +14,7 @@ using ExitFunction = bool (*) ();
 const char* const ModuleLibrary::kEntryPointNames = "ModuleEntry, ModuleExit";
 const char* const ModuleLibrary::kFileSuffix = ".so";
 const char* const ModuleLibrary::kPathSeparators = "/";
+const char ModuleLibrary::kPathSeparator = '/';
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open (const std::string& path, std::string& error)
 {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 namespace QXHost {
 
@@ -18,13 +19,22 @@ std::wstring wide (const std::string& utf8)
 	return text;
 }
 
+std::string utf8 (const wchar_t* text, int length)
+{
+	const int size = ::WideCharToMultiByte (CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+	std::string result (static_cast<size_t> (size), '\0');
+	::WideCharToMultiByte (CP_UTF8, 0, text, length, result.data (), size, nullptr, nullptr);
+	return result;
+}
+
+// In UTF-8 like every other text of the host (the narrow one would be in the ANSI code page).
 std::string systemMessage (DWORD code)
 {
-	char* buffer = nullptr;
+	wchar_t* buffer = nullptr;
 	const DWORD length =
-	    ::FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-	                      nullptr, code, 0, reinterpret_cast<char*> (&buffer), 0, nullptr);
-	std::string message = length ? std::string (buffer, length) : "error " + std::to_string (code);
+	    ::FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+	                      nullptr, code, 0, reinterpret_cast<wchar_t*> (&buffer), 0, nullptr);
+	std::string message = length ? utf8 (buffer, static_cast<int> (length)) : "error " + std::to_string (code);
 	::LocalFree (buffer);
 	while (!message.empty () && (message.back () == '\n' || message.back () == '\r' || message.back () == ' '))
 		message.pop_back ();
@@ -36,6 +46,7 @@ std::string systemMessage (DWORD code)
 const char* const ModuleLibrary::kEntryPointNames = "InitDll, ExitDll";
 const char* const ModuleLibrary::kFileSuffix = ".vst3";
 const char* const ModuleLibrary::kPathSeparators = "/\\";
+const char ModuleLibrary::kPathSeparator = '\\';
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open (const std::string& path, std::string& error)
 {
@@ -81,8 +92,10 @@ bool ModuleLibrary::exit () const
 
 std::string ModuleLibrary::installFolder ()
 {
-	const char* common = std::getenv ("CommonProgramFiles");
-	return std::string (common ? common : "C:\\Program Files\\Common Files") + "\\VST3";
+	const wchar_t* common = ::_wgetenv (L"CommonProgramFiles");
+	const std::string folder =
+	    common ? utf8 (common, static_cast<int> (std::wcslen (common))) : "C:\\Program Files\\Common Files";
+	return folder + "\\VST3";
 }
 
 } // namespace QXHost

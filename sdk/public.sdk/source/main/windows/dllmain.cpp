@@ -19,6 +19,9 @@ void* Steinberg::getModuleHandle ()
 
 extern "C"
 {
+	// Only keeps the handle. DllMain runs under the loader lock: nothing is released here, and the
+	// module keeps nothing whose static destructor would release a system object at unloading
+	// (the editor's graphics objects go when the last editor closes and in ExitDll).
 	BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID)
 	{
 		if (reason == DLL_PROCESS_ATTACH)
