@@ -111,20 +111,20 @@ void CMeterView::draw (CDrawContext* context)
 	for (size_t group = 0; group < captionList.size (); ++group)
 	{
 		const CCoord left = groupLeft (static_cast<int> (group));
-		// Captions may reach a little beyond a narrow group.
-		context->drawString (captionList[group],
-		                     CRect (left - 6., size.top, left + groupWidth () + 6., size.top + kCaptionHeight),
-		                     kCenterText);
+		// A caption may reach a little beyond a narrow group, never beyond the view.
+		CRect caption (left - 6., size.top, left + groupWidth () + 6., size.top + kCaptionHeight);
+		caption.offset (std::max (0., size.left - caption.left) - std::max (0., caption.right - size.right), 0.);
+		context->drawString (captionList[group], caption, kCenterText);
 	}
-	// Labels every 12 dB between the first group and the second.
+	// Labels every 12 dB between the first group and the second; none at the bottom edge, where it
+	// would stand below the bars.
 	if (getBarCount () > 0)
 	{
 		const CCoord left = groupLeft (0) + groupWidth ();
-		for (double db = std::ceil (topDb / 12.) * 12.; db >= bottomDb; db -= 12.)
+		for (double db = std::floor (topDb / 12.) * 12.; db > bottomDb; db -= 12.)
 		{
 			const CCoord y = levelToY (db);
-			context->drawString (QXNumbers::general (db), CRect (left - 2., y - 6., left + labelWidth + 2., y + 6.),
-			                     kCenterText);
+			context->drawString (QXNumbers::general (db), CRect (left, y - 6., left + labelWidth, y + 6.), kCenterText);
 		}
 	}
 	for (int i = 0; i < getBarCount (); ++i)

@@ -160,8 +160,9 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 	}
 }
 
-// Labels every 12 dB at the right edge in the spectrum's colour, the unit under them; the bottom
-// edge carries none, which would crowd the frequency labels.
+// Labels every 12 dB at the right edge in the spectrum's colour; the top one names the unit
+// (dBFS, at 0 dBFS when the axis ends there) and the bottom edge carries none, which would crowd
+// the frequency labels.
 void CResponseView::drawSpectrumScale (CDrawContext* context, const CRect& plot)
 {
 	CColor colour = spectrumColor;
@@ -169,14 +170,14 @@ void CResponseView::drawSpectrumScale (CDrawContext* context, const CRect& plot)
 	context->setFont (font);
 	context->setFontColor (colour);
 	const CCoord left = plot.right + 4.;
-	for (double db = std::floor (spectrumTop / 12.) * 12.; db > spectrumBottom; db -= 12.)
+	const double top = std::floor (spectrumTop / 12.) * 12.;
+	for (double db = top; db > spectrumBottom; db -= 12.)
 	{
 		const CCoord y = levelToY (db);
 		CRect label (left, y - 8., size.right, y + 8.);
 		label.offset (0., std::max (0., size.top - label.top));
-		context->drawString (QXNumbers::general (db), label, kLeftText);
+		context->drawString (db == top && db == 0. ? "dBFS" : QXNumbers::general (db), label, kLeftText);
 	}
-	context->drawString ("dBFS", CRect (left - 4., plot.bottom, size.right, size.bottom), kCenterText);
 }
 
 namespace {
