@@ -49,7 +49,8 @@ public:
 	// the processor as a QXSoundBlock. The controller has no timer of its own (it builds without
 	// the editor toolkit): whoever shows the sound calls requestSound at each frame of the editor's
 	// timer while a listener is registered. Each call sends the processor one request, which keeps
-	// its tap on for about a second and is answered at once with the sound since the last request.
+	// its tap on for about a second and is answered at once with the sound since the last reply (not
+	// at all when there is none).
 	// Without a listener, or without a connection, nothing is sent.
 	void addSoundListener (QXSoundListener* listener);
 	void removeSoundListener (QXSoundListener* listener);

@@ -13,7 +13,7 @@ constexpr char kSampleRateAttribute[] = "sampleRate"; // float, Hz
 
 // The sound for the editor's analyser and meters, pulled by the controller at the editor's frame
 // rate: each request switches the processor's tap on for about a second and is answered with one
-// reply holding the frames tapped since the last request.
+// reply holding the frames tapped since the last reply; a request that finds none is not answered.
 constexpr char kSoundRequestID[] = "QXSoundRequest"; // no attributes
 constexpr char kSoundDataID[] = "QXSoundData";
 constexpr char kSoundSampleRateAttribute[] = "sampleRate"; // float, Hz

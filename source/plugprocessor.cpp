@@ -176,6 +176,8 @@ void PlugProcessor::sendSound ()
 {
 	const int64 capacity = static_cast<int64> (soundFrames.size () / QXSoundRing::kValuesPerFrame);
 	const QXSoundRing::Read read = tap.drain (soundFrames.data (), capacity);
+	if (read.frames == 0)
+		return;
 	IPtr<IMessage> message = owned (allocateMessage ());
 	if (!message || !message->getAttributes ())
 		return;
@@ -291,14 +293,12 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 
 void PlugProcessor::tapBus (const AudioBusBuffers& bus, int first, bool is64, bool silent)
 {
+	const int32 channels = silent ? 0 : usableChannels (bus);
 	for (int c = 0; c < 2; ++c)
-	{
-		const bool present = !silent && c < usableChannels (bus);
 		if (is64)
-			tap.store (first + c, present ? bus.channelBuffers64[c] : static_cast<const Sample64*> (nullptr));
+			tap.store (first + c, c < channels ? bus.channelBuffers64[c] : nullptr);
 		else
-			tap.store (first + c, present ? bus.channelBuffers32[c] : static_cast<const Sample32*> (nullptr));
-	}
+			tap.store (first + c, c < channels ? bus.channelBuffers32[c] : nullptr);
 }
 
 void PlugProcessor::processBuses (AudioBusBuffers& in, AudioBusBuffers& out, int32 numSamples, bool is64)

@@ -37,8 +37,8 @@ public:
 	// Disconnected, the tap is off at once.
 	tresult PLUGIN_API disconnect (IConnectionPoint* other) SMTG_OVERRIDE;
 	// A sound request from the controller (main thread) switches the tap on for about a second and
-	// is answered with one reply of the sound tapped since the last; everything else goes to the
-	// base.
+	// is answered with one reply of the sound tapped since the last reply, if there is any (a reply
+	// without frames is never sent); everything else goes to the base.
 	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
 
 	// The engine's routines, under the names the processor uses for them.
@@ -69,7 +69,7 @@ private:
 	tresult applySetup (ProcessSetup& setup);
 	// Main thread: tells a connected controller the rate the filters are designed for.
 	void sendSampleRate () const;
-	// Main thread: drains the tap into one sound reply to the connected controller.
+	// Main thread: drains the tap into one sound reply to the connected controller, if it holds any.
 	void sendSound ();
 	// Audio side: what `process` does to one block's buses, and the tap's copy of one bus (values
 	// `first` and `first + 1` of each frame; zeros for a silent bus or a missing channel).

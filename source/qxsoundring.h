@@ -2,11 +2,14 @@
 // output left and right) that never makes its writer wait: when the reader falls behind, the writer
 // overwrites the oldest frames, and the reader learns how many it lost.
 //
-// Frames carry running indexes. The writer claims the indexes of a block before it writes any of
-// its frames and publishes them when all are written; the reader copies what was published and
-// then looks at how far the writer has claimed: a frame whose slot a later claim may already have
-// overwritten is discarded, so that a read never returns a torn frame. Every slot is an atomic,
-// so the two threads never race on plain memory.
+// A sequence lock over frame indexes: the writer claims the indexes of a block before it writes any
+// of its frames and publishes them when all are written; the reader copies what was published and
+// then looks at how far the writer has claimed meanwhile: a frame whose slot a later claim may have
+// overwritten during the copy is discarded, so that a read never returns a torn frame. The frames
+// themselves are plain floats, so that the audio thread stores them at full speed; only the
+// reader's copy may overlap the writer's stores, and what it copied is then thrown away. That one
+// copy is hidden from ThreadSanitizer, which cannot know that. The ring keeps each of the four
+// values in an array of its own (the audio thread's copies are plain runs); a read interleaves them.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +17,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__clang__) || defined(__GNUC__)
+#define QX_NOT_THREAD_SANITIZED __attribute__ ((no_sanitize ("thread")))
+#else
+#define QX_NOT_THREAD_SANITIZED
+#endif
 
 class QXSoundRing
 {
@@ -27,11 +36,9 @@ public:
 		release ();
 		if (frames <= 0)
 			return false;
-		values.reset (new (std::nothrow) std::atomic<float>[static_cast<size_t> (frames) * kValuesPerFrame]);
+		values.reset (new (std::nothrow) float[static_cast<size_t> (frames) * kValuesPerFrame]());
 		if (!values)
 			return false;
-		for (int64_t v = 0; v < frames * kValuesPerFrame; ++v)
-			values[v].store (0.f, std::memory_order_relaxed);
 		size = frames;
 		return true;
 	}
@@ -50,37 +57,34 @@ public:
 
 	// The index the next claimed frame gets.
 	int64_t nextIndex () const { return written.load (std::memory_order_relaxed); }
-	// Claims the next `frames` indexes (only the last capacity() of them can be stored).
+	// Claims the next `frames` indexes (only the last capacity() of them can be stored). The claim
+	// is seen before any of the frames stored after it.
 	void claim (int64_t frames)
 	{
-		claimed.store (written.load (std::memory_order_relaxed) + frames, std::memory_order_relaxed);
-		std::atomic_thread_fence (std::memory_order_release);
+		claimed.exchange (written.load (std::memory_order_relaxed) + frames, std::memory_order_acq_rel);
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
-	void store (int64_t index, int which, float value)
-	{
-		values[(index % size) * kValuesPerFrame + which].store (value, std::memory_order_relaxed);
-	}
-	// Stores value `which` of `count` consecutive frames from `first`, from `source`.
+	void store (int64_t index, int which, float value) { values[which * size + index % size] = value; }
+	// The slot of frame `index`.
+	int64_t slotOf (int64_t index) const { return index % size; }
+	// Stores value `which` of `count` consecutive frames from the one in `slot`, from `source` (zeros
+	// for a null pointer).
 	template <typename Sample>
-	void storeRun (int64_t first, int which, const Sample* source, int64_t count)
+	void storeRun (int64_t slot, int which, const Sample* source, int64_t count)
 	{
-		int64_t slot = first % size;
-		for (int64_t n = 0; n < count; ++n)
+		float* const channel = &values[which * size];
+		while (count > 0)
 		{
-			values[slot * kValuesPerFrame + which].store (static_cast<float> (source[n]), std::memory_order_relaxed);
-			if (++slot == size)
-				slot = 0;
-		}
-	}
-	void fillRun (int64_t first, int which, int64_t count)
-	{
-		int64_t slot = first % size;
-		for (int64_t n = 0; n < count; ++n)
-		{
-			values[slot * kValuesPerFrame + which].store (0.f, std::memory_order_relaxed);
-			if (++slot == size)
-				slot = 0;
+			const int64_t run = std::min (count, size - slot);
+			float* target = channel + slot;
+			if (source)
+				for (int64_t n = 0; n < run; ++n)
+					target[n] = static_cast<float> (source[n]);
+			else
+				std::fill (target, target + run, 0.f);
+			source = source ? source + run : nullptr;
+			count -= run;
+			slot = 0;
 		}
 	}
 	// Makes the claimed frames readable.
@@ -104,9 +108,9 @@ public:
 		int64_t frames {0};     // frames copied
 		int64_t dropped {0};    // frames published since the last read that were lost
 	};
-	// Copies the newest published frames since the last read, at most `maxFrames` of them, into
-	// `target` (kValuesPerFrame floats per frame, interleaved).
-	Read read (float* target, int64_t maxFrames)
+	// Copies the newest published frames since the last read that copied any, at most `maxFrames`
+	// of them, into `target` (kValuesPerFrame floats per frame, interleaved).
+	QX_NOT_THREAD_SANITIZED Read read (float* target, int64_t maxFrames)
 	{
 		Read result;
 		const int64_t end = written.load (std::memory_order_acquire);
@@ -114,22 +118,23 @@ public:
 		{
 			result.firstIndex = end;
 			result.dropped = end - readIndex;
-			readIndex = end;
 			return result;
 		}
 		int64_t first = std::min (
 		    end, std::max ({readIndex, end - size, end - maxFrames, validFrom.load (std::memory_order_relaxed)}));
+		// Volatile: copied value by value as they are now, never by a library call.
+		const volatile float* source = values.get ();
 		int64_t slot = first % size;
 		for (int64_t index = first; index < end; ++index)
 		{
 			for (int v = 0; v < kValuesPerFrame; ++v)
-				*target++ = values[slot * kValuesPerFrame + v].load (std::memory_order_relaxed);
+				*target++ = source[v * size + slot];
 			if (++slot == size)
 				slot = 0;
 		}
-		std::atomic_thread_fence (std::memory_order_acquire);
-		// Slots of frames before this index may hold frames of a claim made during the copy.
-		const int64_t intact = claimed.load (std::memory_order_relaxed) - size;
+		// Slots of frames before this index may hold frames of a claim made during the copy. (A
+		// read-modify-write that changes nothing: the copy is done before it reads the claim.)
+		const int64_t intact = claimed.fetch_add (0, std::memory_order_acq_rel) - size;
 		if (intact > first)
 		{
 			const int64_t lost = std::min (intact, end) - first;
@@ -141,12 +146,14 @@ public:
 		result.firstIndex = first;
 		result.frames = end - first;
 		result.dropped = first - readIndex;
-		readIndex = end;
+		// A read that copies nothing keeps its place: the next one reports what was lost meanwhile.
+		if (result.frames > 0)
+			readIndex = end;
 		return result;
 	}
 
 private:
-	std::unique_ptr<std::atomic<float>[]> values;
+	std::unique_ptr<float[]> values;
 	int64_t size {0};
 	std::atomic<int64_t> claimed {0};   // writer: indexes up to here may be being written
 	std::atomic<int64_t> written {0};   // writer: frames up to here are complete

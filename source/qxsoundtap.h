@@ -63,17 +63,16 @@ public:
 		blockFrames = frames;
 		// Only the last capacity() frames of a longer block are stored.
 		skipped = std::max<int64_t> (0, frames - ring.capacity ());
+		firstSlot = ring.slotOf (blockFirst + skipped);
 		ring.claim (frames);
 		return true;
 	}
-	// Value `which` (0, 1 input; 2, 3 output) of every frame of the block, from `source` or zeros.
+	// Value `which` (0, 1: input left and right; 2, 3: output) of every frame of the block, from
+	// `source`, zeros for a null pointer.
 	template <typename Sample>
 	void store (int which, const Sample* source)
 	{
-		if (source)
-			ring.storeRun (blockFirst + skipped, which, source + skipped, blockFrames - skipped);
-		else
-			ring.fillRun (blockFirst + skipped, which, blockFrames - skipped);
+		ring.storeRun (firstSlot, which, source ? source + skipped : nullptr, blockFrames - skipped);
 	}
 	void end ()
 	{
@@ -101,4 +100,5 @@ private:
 	int64_t blockFirst {0};
 	int64_t blockFrames {0};
 	int64_t skipped {0};
+	int64_t firstSlot {0};
 };

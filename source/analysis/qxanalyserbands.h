@@ -31,6 +31,10 @@ public:
 	int32_t first () const { return firstBin; }
 	int32_t last () const { return lastBin; }
 	double weight (int32_t bin) const;
+	// The weighted sum of per-bin values v from their running sums, in a few operations whatever the
+	// band's width: sums[k] = v[0] + ... + v[k - 1], moments[k] = 0 v[0] + 1 v[1] + ... + (k - 1) v[k - 1],
+	// both up to k = last () + 1.
+	double sumOf (const double* sums, const double* moments) const;
 	// The band's width: the sum of its weights in Hz, what white noise's density is multiplied by.
 	double widthHz () const;
 

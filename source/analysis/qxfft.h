@@ -1,4 +1,4 @@
-// A complex FFT of a power-of-two size (radix 2, decimation in time) over split real and imaginary
+// A complex FFT of a power-of-two size (radix 2, two stages at a time; decimation in time) over split real and imaginary
 // arrays, for the analyser. Tables are made once by prepare; a transform allocates nothing.
 #pragma once
 
@@ -16,6 +16,7 @@ public:
 
 private:
 	int32_t points {0};
+	bool oddStages {false};
 	std::vector<int32_t> reversed; // bit-reversed index of each index
 	// The twiddles e^(-2 pi i k / (2 half)) of the stage that joins halves of `half` points, at
 	// [half + k] for k < half: each stage reads its own run in order.

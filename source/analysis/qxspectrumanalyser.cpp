@@ -39,14 +39,17 @@ void QXSpectrumAnalyser::prepare (double sampleRate)
 		window[i] = 0.5 - 0.5 * std::cos (2. * pi * static_cast<double> (i) / size);
 		sumOfSquares += window[i] * window[i];
 	}
-	// A sine of amplitude A leaves A^2 size sum(w^2) / 4 in its bins of positive frequency; both
-	// channels add theirs and are averaged: A^2 in all.
+	// A sine of amplitude A leaves A^2 size sum(w^2) / 4 in its channel's bins of positive frequency,
+	// and bins k and size - k of the joint transform hold twice the sum of the two channels' powers:
+	// with this scale, the two channels' average sums to A^2, a full-scale sine to 1 (0 dBFS).
 	binPower = size > 0 ? 1. / (size * sumOfSquares) : 0.;
 	for (auto& channel : history)
 		channel.assign (n, 0.f);
 	re.assign (n, 0.);
 	im.assign (n, 0.);
 	average.assign (n / 2, 0.);
+	sums.assign (n / 2 + 1, 0.);
+	moments.assign (n / 2 + 1, 0.);
 	setSpeed (speed);
 	reset ();
 }
@@ -72,6 +75,8 @@ void QXSpectrumAnalyser::reset ()
 	for (auto& channel : history)
 		std::fill (channel.begin (), channel.end (), 0.f);
 	std::fill (average.begin (), average.end (), 0.);
+	std::fill (sums.begin (), sums.end (), 0.);
+	std::fill (moments.begin (), moments.end (), 0.);
 	total = 0.;
 	writeIndex = 0;
 	sinceFrame = 0;
@@ -121,18 +126,29 @@ void QXSpectrumAnalyser::analyseFrame ()
 		im[static_cast<size_t> (i)] = window[static_cast<size_t> (i)] * r[at];
 	}
 	fft.forward (re.data (), im.data ());
-	double sum = 0.;
 	for (int32_t k = kQXAnalyserFirstBin; k < size / 2; ++k)
 	{
 		const auto a = static_cast<size_t> (k);
 		const auto b = static_cast<size_t> (size - k);
 		const double power = (re[a] * re[a] + im[a] * im[a] + re[b] * re[b] + im[b] * im[b]) * binPower;
-		double averaged = average[a] + smoothing * (power - average[a]);
-		if (averaged < kNegligiblePower)
-			averaged = 0.;
-		average[a] = averaged;
-		sum += averaged;
+		const double averaged = average[a] + smoothing * (power - average[a]);
+		average[a] = averaged < kNegligiblePower ? 0. : averaged;
 	}
+	sumUp ();
+}
+
+void QXSpectrumAnalyser::sumUp ()
+{
+	double sum = 0., moment = 0.;
+	for (size_t k = 0; k < average.size (); ++k)
+	{
+		sums[k] = sum;
+		moments[k] = moment;
+		sum += average[k];
+		moment += static_cast<double> (k) * average[k];
+	}
+	sums[average.size ()] = sum;
+	moments[average.size ()] = moment;
 	total = sum;
 }
 
@@ -141,15 +157,13 @@ void QXSpectrumAnalyser::decay (double seconds)
 	if (size == 0 || !(seconds > 0.))
 		return;
 	const double factor = std::exp (-seconds / timeConstant ());
-	double sum = 0.;
 	for (double& power : average)
 	{
 		power *= factor;
 		if (power < kNegligiblePower)
 			power = 0.;
-		sum += power;
 	}
-	total = sum;
+	sumUp ();
 	// Sound that stopped for longer than a window is forgotten, so that it does not mix with what
 	// comes next; a shorter pause leaves the window as it was.
 	silentSeconds += seconds;
@@ -167,10 +181,7 @@ void QXSpectrumAnalyser::levelsDb (const double* frequencies, double* levels, in
 		levels[i] = kFloorDb;
 		if (size == 0)
 			continue;
-		const QXAnalyserBand band (frequencies[i], rate);
-		double power = 0.;
-		for (int32_t k = band.first (); k <= band.last (); ++k)
-			power += band.weight (k) * average[static_cast<size_t> (k)];
+		const double power = QXAnalyserBand (frequencies[i], rate).sumOf (sums.data (), moments.data ());
 		if (power > kFloorPower)
 			levels[i] = std::max (kFloorDb, 10. * std::log10 (power));
 	}

@@ -36,6 +36,7 @@ public:
 
 private:
 	void analyseFrame ();
+	void sumUp ();
 	double timeConstant () const;
 
 	std::vector<double> window; // periodic Hann, one FFT long
@@ -52,5 +53,7 @@ private:
 	double silentSeconds {0.};     // time decayed since the last push
 	std::vector<double> re, im;    // the FFT's work arrays
 	std::vector<double> average;   // averaged power of bins 0 to size / 2 - 1 (those shown: from 2)
+	std::vector<double> sums;      // running sums of `average`, for the bands (QXAnalyserBand::sumOf)
+	std::vector<double> moments;   // running sums of k average[k]
 	double total {0.};             // sum of `average` over the bins shown: bounds every band
 };

@@ -1,10 +1,14 @@
 // `process` on the audio thread allocates nothing, frees nothing and takes no lock, on every path:
 // equalising in 32 and 64 bits, in place, in pieces, parameter changes, bypass, silence, calls
-// without audio, an inactive processor and a state handed over from the main thread.
+// without audio, an inactive processor and a state handed over from the main thread; and with the
+// sound tap on, off, restarted and switched off by itself.
 #include "source/plugprocessor.h"
 #include "tests/source/realtimeprobe.h"
 #include "tests/support/parameterchanges.h"
 #include "tests/support/processorrig.h"
+#include "tests/support/soundpeer.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,47 @@ TEST (RealTimeSafety, EveryPathOfProcess)
 	processor->setActive (false);
 	Block<float> inactive (128);
 	expectRealTimeSafe (*processor, inactive.data, "inactive processor");
+}
+
+TEST (RealTimeSafety, TheSoundTap)
+{
+	auto processor = makeProcessor (48000., 512);
+	SoundPeer peer;
+	processor->connect (&peer);
+	auto request = [&] () {
+		auto message = owned (new HostMessage);
+		message->setMessageID (Messages::kSoundRequestID);
+		ASSERT_EQ (processor->notify (message), kResultOk);
+	};
+
+	Block<float> off (512);
+	expectRealTimeSafe (*processor, off.data, "tap off");
+	request ();
+	Block<float> plain (512);
+	expectRealTimeSafe (*processor, plain.data, "tap on, 32 bit");
+	Block<double> wide (512);
+	expectRealTimeSafe (*processor, wide.data, "tap on, 64 bit");
+	Block<float> inPlace (512, true);
+	expectRealTimeSafe (*processor, inPlace.data, "tap on, in place");
+	Block<float> silent (512);
+	silent.input.silenceFlags = 3;
+	expectRealTimeSafe (*processor, silent.data, "tap on, silent input");
+	TestChanges bypassOn;
+	bypassOn.set (32, 1.);
+	Block<float> bypassed (512);
+	bypassed.data.inputParameterChanges = &bypassOn;
+	expectRealTimeSafe (*processor, bypassed.data, "tap on, bypassed");
+	Block<float> longer (30000);
+	expectRealTimeSafe (*processor, longer.data, "tap on, a block longer than the ring");
+	Block<float> idle (30000);
+	expectRealTimeSafe (*processor, idle.data, "tap switching itself off");
+	request ();
+	expectRealTimeSafe (*processor, plain.data, "tap restarted");
+	processor->disconnect (&peer);
+	expectRealTimeSafe (*processor, plain.data, "tap off after the disconnection");
+	EXPECT_EQ (peer.replies.size (), 1u) << "the first request found nothing to send";
+	processor->setActive (false);
+	processor->terminate ();
 }
 
 } // namespace

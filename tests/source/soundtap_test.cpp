@@ -157,9 +157,7 @@ void expectTheTapCopiesInputAndOutput ()
 	TappedProcessor t (sizeof (Sample) == 8 ? kSample64 : kSample32);
 	t.run<Sample> (3);
 	ASSERT_EQ (t.request (), kResultOk);
-	ASSERT_EQ (t.peer.replies.size (), 1u);
-	EXPECT_EQ (t.lastReply ().frameCount (), 0) << "blocks before the first request are not tapped";
-	EXPECT_EQ (t.lastReply ().sampleRate, 48000.);
+	EXPECT_TRUE (t.peer.replies.empty ()) << "blocks before the first request are not tapped";
 
 	Block<Sample> separate (300);
 	const std::vector<Sample> inL = separate.inL, inR = separate.inR;
@@ -175,7 +173,9 @@ void expectTheTapCopiesInputAndOutput ()
 	t.processor->process (silent.data);
 	ASSERT_EQ (t.request (), kResultOk);
 
+	ASSERT_EQ (t.peer.replies.size (), 1u);
 	const SoundReply& reply = t.lastReply ();
+	EXPECT_EQ (reply.sampleRate, 48000.);
 	EXPECT_EQ (reply.frameCount (), 600);
 	EXPECT_EQ (reply.dropped, 0);
 	expectBlockInReply (reply, 0, inL, inR, separate.outL, separate.outR, "separate buffers");
@@ -247,7 +247,7 @@ TEST (SoundTap, WithoutAConnectionTheTapStaysOff)
 	unconnected.run<float> (4);
 	unconnected.processor->connect (&unconnected.peer);
 	unconnected.request ();
-	EXPECT_EQ (unconnected.lastReply ().frameCount (), 0) << "a request without a connection switched nothing on";
+	EXPECT_TRUE (unconnected.peer.replies.empty ()) << "a request without a connection switched nothing on";
 
 	TappedProcessor disconnected;
 	disconnected.request ();
@@ -255,10 +255,10 @@ TEST (SoundTap, WithoutAConnectionTheTapStaysOff)
 	disconnected.run<float> (4);
 	disconnected.processor->connect (&disconnected.peer);
 	disconnected.request ();
-	EXPECT_EQ (disconnected.lastReply ().frameCount (), 0) << "disconnecting switched the tap off";
+	EXPECT_TRUE (disconnected.peer.replies.empty ()) << "disconnecting switched the tap off";
 }
 
-TEST (SoundTap, AnInactiveProcessorAnswersWithNoSound)
+TEST (SoundTap, AnInactiveProcessorHasNoSoundToSend)
 {
 	auto processor = makeProcessor (44100., 512, kSample32, false);
 	SoundPeer peer;
@@ -266,8 +266,7 @@ TEST (SoundTap, AnInactiveProcessorAnswersWithNoSound)
 	auto message = owned (new HostMessage);
 	message->setMessageID (Messages::kSoundRequestID);
 	EXPECT_EQ (processor->notify (message), kResultOk);
-	ASSERT_EQ (peer.replies.size (), 1u);
-	EXPECT_EQ (peer.replies[0].frameCount (), 0);
+	EXPECT_TRUE (peer.replies.empty ());
 	processor->disconnect (&peer);
 	processor->terminate ();
 }
@@ -322,8 +321,7 @@ TEST (SoundRequests, TheControllerAsksOnlyWhileSomeoneListensAndHandsOnEveryRepl
 	pair.controller->addSoundListener (&listener);
 	pair.controller->addSoundListener (&second);
 	pair.controller->requestSound ();
-	ASSERT_EQ (pair.proxy.replies.size (), 1u);
-	EXPECT_TRUE (listener.blocks.empty ()) << "a reply without frames is not handed on";
+	EXPECT_TRUE (pair.proxy.replies.empty ()) << "nothing tapped yet: no reply";
 
 	Block<float> block (256);
 	pair.processor->process (block.data);
@@ -358,7 +356,7 @@ TEST (SoundRequests, TheControllerAsksOnlyWhileSomeoneListensAndHandsOnEveryRepl
 	pair.controller->removeSoundListener (&listener);
 	pair.controller->removeSoundListener (&second);
 	pair.controller->requestSound ();
-	EXPECT_EQ (pair.proxy.replies.size (), 4u) << "the last listener gone: no more requests";
+	EXPECT_EQ (pair.proxy.replies.size (), 3u) << "the last listener gone: no more requests";
 }
 
 TEST (SoundRequests, TheControllerIgnoresRepliesThatDoNotFit)

@@ -6,6 +6,7 @@
 #include "bandslider.h"
 #include "bundleeditorfixture.h"
 #include "editorsession.h"
+#include "paintedcapture.h"
 #include "fakeinput.h"
 #include "graphicshooks.h"
 #include "hostmodule.h"
@@ -35,7 +36,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 constexpr ParamID kBand630Hz = 16;
-constexpr uint32_t kHostBackground = 0x202020u;
 
 class BundleEditor : public BundleEditorFixture
 {
@@ -73,20 +73,7 @@ TEST_F (BundleEditor, OpensInTheHostsWindowAndPaints)
 
 	const QXHost::Capture image = capture ();
 	ASSERT_EQ (image.width, size.getWidth ());
-	// Painted everywhere: no corner or middle shows the host's background.
-	for (auto [x, y] : {std::pair {5, 5},
-	                    {size.getWidth () - 5, 5},
-	                    {5, size.getHeight () - 5},
-	                    {size.getWidth () - 5, size.getHeight () - 5},
-	                    {size.getWidth () / 2, size.getHeight () / 2}})
-		EXPECT_NE (image.pixel (x, y), kHostBackground) << x << "," << y;
-	// And not one flat colour: the title, the panels and the sliders differ.
-	std::vector<uint32_t> colours;
-	for (int y = 0; y < image.height; y += 7)
-		for (int x = 0; x < image.width; x += 7)
-			if (std::find (colours.begin (), colours.end (), image.pixel (x, y)) == colours.end ())
-				colours.push_back (image.pixel (x, y));
-	EXPECT_GT (colours.size (), 20u);
+	expectPaintedEditor (image);
 }
 
 TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
@@ -329,9 +316,16 @@ struct Resources
 			    return TRUE;
 		    },
 		    reinterpret_cast<LPARAM> (&r.windows));
-		// Message-only windows (the editor's timers) are not among the thread's windows above.
+		// Message-only windows (the editor's timers) are not among the thread's windows above. They
+		// are listed for the whole desktop, which tests running beside this one share: only this
+		// process's count.
 		for (HWND w = nullptr; (w = FindWindowExW (HWND_MESSAGE, w, nullptr, nullptr)) != nullptr;)
-			++r.windows;
+		{
+			DWORD process = 0;
+			GetWindowThreadProcessId (w, &process);
+			if (process == GetCurrentProcessId ())
+				++r.windows;
+		}
 		r.gdiObjects = GetGuiResources (GetCurrentProcess (), GR_GDIOBJECTS);
 		r.userObjects = GetGuiResources (GetCurrentProcess (), GR_USEROBJECTS);
 		// The C runtime's heap holds what the plug-in, the toolkit and this test allocate: the heap

@@ -7,6 +7,7 @@
 // scale, when it sets one, still wins.
 #include "bundleeditorfixture.h"
 #include "editorsession.h"
+#include "paintedcapture.h"
 #include "hostwindow.h"
 
 #include "lib/cframe.h"
@@ -27,8 +28,6 @@ namespace {
 
 using namespace QXTest;
 using namespace Steinberg;
-
-constexpr uint32_t kHostBackground = 0x202020u;
 
 unsigned givenDpi ()
 {

@@ -4,6 +4,7 @@
 // outlives its windows (it would point into unloaded code), and the graphics objects go when the
 // last editor closes or at ExitDll, never in DllMain under the loader lock.
 #include "editorsession.h"
+#include "paintedcapture.h"
 #include "graphicshooks.h"
 #include "hostmodule.h"
 #include "plugininstance.h"
@@ -24,8 +25,6 @@ namespace {
 
 using namespace QXTest;
 using namespace Steinberg;
-
-constexpr uint32_t kHostBackground = 0x202020u;
 
 // The module's window class as its editor's window shows it.
 struct WindowClass
@@ -100,18 +99,7 @@ public:
 	{
 		const QXHost::Capture image = capture ();
 		ASSERT_GT (image.width, 10);
-		for (auto [x, y] : {std::pair {5, 5},
-		                    {image.width - 5, 5},
-		                    {5, image.height - 5},
-		                    {image.width - 5, image.height - 5},
-		                    {image.width / 2, image.height / 2}})
-			EXPECT_NE (image.pixel (x, y), kHostBackground) << x << "," << y;
-		std::vector<uint32_t> colours;
-		for (int y = 0; y < image.height; y += 7)
-			for (int x = 0; x < image.width; x += 7)
-				if (std::find (colours.begin (), colours.end (), image.pixel (x, y)) == colours.end ())
-					colours.push_back (image.pixel (x, y));
-		EXPECT_GT (colours.size (), 20u);
+		expectPaintedEditor (image);
 	}
 
 	void closeEditor ()

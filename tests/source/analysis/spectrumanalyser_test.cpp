@@ -176,6 +176,15 @@ TEST (SpectrumAnalyser, WhiteNoiseReadsItsDensityTimesTheBandFlat)
 			EXPECT_NEAR (error, 0., 1.5) << frequencies[i] << " Hz at " << rate;
 		}
 		std::printf ("white noise at %.0f Hz: %.2f to %.2f dB about its expected reading\n", rate, lowest, highest);
+
+		// The band is a sixth of an octave wide where the FFT resolves that, four bins below; a little
+		// wider where it is narrow, by the scale that makes a sine read its level.
+		const double sixthOctave = std::exp2 (1. / 12.) - std::exp2 (-1. / 12.);
+		for (double frequency : {1000., 4000., 16000.})
+			EXPECT_NEAR (QXAnalyserBand (frequency, rate).widthHz () / (sixthOctave * frequency), 1.015, 0.015)
+			    << frequency;
+		for (double frequency : {50., 100.})
+			EXPECT_NEAR (QXAnalyserBand (frequency, rate).widthHz () / (4. * rate / 8192.), 1.1, 0.1) << frequency;
 	}
 }
 
