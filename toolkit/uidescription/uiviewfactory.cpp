@@ -27,10 +27,9 @@ namespace {
 const std::vector<const ViewCreator*>& creators ()
 {
 	static const std::vector<const ViewCreator*> all {
-	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),
-	    &cParamDisplayCreator (), &cTextLabelCreator (),     &cSliderCreator (),
-	    &cOnOffButtonCreator (),  &cScaleViewCreator (),     &cResponseViewCreator (),
-	    &cMeterViewCreator (),    &cSegmentButtonCreator (),
+	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),       &cParamDisplayCreator (),
+	    &cTextLabelCreator (),    &cSliderCreator (),        &cOnOffButtonCreator (),   &cScaleViewCreator (),
+	    &cResponseViewCreator (), &cMeterViewCreator (),     &cSegmentButtonCreator (),
 	};
 	return all;
 }
