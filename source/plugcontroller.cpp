@@ -6,6 +6,11 @@
 #include "source/qxnumbertext.h"
 #include "source/qxrangeparameter.h"
 
+#if QX_WITH_EDITOR
+// The sound display's complete type, for the member that owns it.
+#include "source/plugsounddisplay.h"
+#endif
+
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -48,7 +53,16 @@ struct Utf16Text
 
 } // namespace
 
-PlugController::~PlugController () = default;
+// Out of line, as the destructor: the sound display's type is complete only here.
+PlugController::PlugController () = default;
+
+PlugController::~PlugController ()
+{
+#if QX_WITH_EDITOR
+	// It stops listening to this controller while the controller is still whole.
+	soundDisplay = nullptr;
+#endif
+}
 
 FUnknown* PlugController::createInstance (void*)
 {
@@ -205,6 +219,51 @@ tresult PLUGIN_API PlugController::getParamValueByString (ParamID tag, TChar* st
 	if (!QXNumberText::scan (string, typed))
 		return kResultFalse;
 	valueNormalised = std::clamp (typed, 0., 1.);
+	return kResultOk;
+}
+
+void PlugController::setEditorSettings (const PlugEditorSettings& settings)
+{
+	if (settings == editorSettings)
+		return;
+	editorSettings = settings;
+	changed (kEditorSettingsChanged);
+}
+
+tresult PLUGIN_API PlugController::getState (IBStream* state)
+{
+	if (!state)
+		return kInvalidArgument;
+	const std::vector<uint8_t> bytes = editorSettings.toBytes ();
+	int32 written = 0;
+	if (state->write (const_cast<uint8_t*> (bytes.data ()), static_cast<int32> (bytes.size ()), &written) !=
+	        kResultOk ||
+	    written != static_cast<int32> (bytes.size ()))
+		return kResultFalse;
+	return kResultOk;
+}
+
+tresult PLUGIN_API PlugController::setState (IBStream* state)
+{
+	if (!state)
+		return kInvalidArgument;
+	// The header, then as many field bytes as it announces; anything short gives the defaults.
+	std::vector<uint8_t> bytes (PlugEditorSettings::kHeaderBytes);
+	int32 got = 0;
+	if (state->read (bytes.data (), static_cast<int32> (bytes.size ()), &got) != kResultOk || got < 0)
+		got = 0;
+	bytes.resize (static_cast<size_t> (got));
+	if (const uint32_t length = PlugEditorSettings::fieldBytesOf (bytes.data (), bytes.size ()); length > 0)
+	{
+		bytes.resize (PlugEditorSettings::kHeaderBytes + length);
+		got = 0;
+		if (state->read (bytes.data () + PlugEditorSettings::kHeaderBytes, static_cast<int32> (length), &got) !=
+		        kResultOk ||
+		    got < 0)
+			got = 0;
+		bytes.resize (PlugEditorSettings::kHeaderBytes + static_cast<size_t> (got));
+	}
+	setEditorSettings (PlugEditorSettings::fromBytes (bytes.data (), bytes.size ()));
 	return kResultOk;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/analysis/qxsoundblock.h"
+#include "source/plugeditorsettings.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
@@ -10,10 +11,16 @@
 
 #if QX_WITH_EDITOR
 #include "vst3/vst3editordelegate.h"
+
+#include <memory>
 #endif
 
 namespace Steinberg {
 namespace Vst {
+
+#if QX_WITH_EDITOR
+class PlugSoundDisplay;
+#endif
 
 class PlugController : public EditController
 #if QX_WITH_EDITOR
@@ -22,6 +29,7 @@ class PlugController : public EditController
 #endif
 {
 public:
+	PlugController ();
 	~PlugController () override;
 
 	static FUnknown* createInstance (void* context);
@@ -54,7 +62,17 @@ public:
 	enum ChangeMessage : int32
 	{
 		kSampleRateChanged = 0x51580001,
+		kEditorSettingsChanged = 0x51580002,
 	};
+
+	// The editor's own settings: what the analyser shows and how fast. They travel in the
+	// controller's state (getState/setState, one versioned block: plugeditorsettings.h); a change
+	// tells the dependents kEditorSettingsChanged.
+	const PlugEditorSettings& getEditorSettings () const { return editorSettings; }
+	void setEditorSettings (const PlugEditorSettings& settings);
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	// Never fails for what the stream holds: no block or a damaged one gives the defaults.
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 
 	// Typed values are read by the plug-in's own number scanner on every platform and in every
 	// locale: the level and band parameters' own fromString; the bypass takes the words it shows
@@ -72,6 +90,13 @@ public:
 	// ("ResponseController").
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
+	// Hands the meter view to the sound display.
+	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& attributes,
+	                           const VSTGUI::IUIDescription* description, VSTGUI::VST3Editor* editor) override;
+	// What the editor shows of the sound (plugsounddisplay.h): one for the controller's life, idle
+	// while no editor shows it.
+	PlugSoundDisplay& getSoundDisplay ();
+	tresult PLUGIN_API terminate () SMTG_OVERRIDE;
 #endif
 
 private:
@@ -79,11 +104,16 @@ private:
 	bool receiveSound (IAttributeList& attributes);
 
 	double processorSampleRate {0.};
+	PlugEditorSettings editorSettings;
 	std::vector<QXSoundListener*> soundListeners;
 	// The last reply's frames, deinterleaved: input left, input right, output left, output right.
 	std::vector<float> soundChannels[4];
 	uint64_t expectedFrame {0}; // index of the frame after the last reply's
 	bool soundFollows {false};  // a reply came since the first listener was registered
+#if QX_WITH_EDITOR
+	// Last, so that it goes first, while the listeners are still there.
+	std::unique_ptr<PlugSoundDisplay> soundDisplay;
+#endif
 };
 
 } // namespace Vst

@@ -3,6 +3,7 @@
 #include "plugaboutcontroller.h"
 #include "plugcontroller.h"
 #include "plugresponsecontroller.h"
+#include "plugsounddisplay.h"
 
 #include "vst3/vst3editor.h"
 
@@ -16,6 +17,27 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 	if (!name || std::strcmp (name, "editor") != 0)
 		return nullptr;
 	return createEditor ("plug.uidesc");
+}
+
+PlugSoundDisplay& PlugController::getSoundDisplay ()
+{
+	if (!soundDisplay)
+		soundDisplay = std::make_unique<PlugSoundDisplay> (this);
+	return *soundDisplay;
+}
+
+tresult PLUGIN_API PlugController::terminate ()
+{
+	soundDisplay = nullptr;
+	return EditController::terminate ();
+}
+
+VSTGUI::CView* PlugController::verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes&,
+                                           const VSTGUI::IUIDescription*, VSTGUI::VST3Editor*)
+{
+	if (auto meters = dynamic_cast<VSTGUI::CMeterView*> (view))
+		getSoundDisplay ().attachMeters (meters);
+	return view;
 }
 
 VSTGUI::VST3Editor* PlugController::createEditor (VSTGUI::UTF8StringPtr descriptionFile)

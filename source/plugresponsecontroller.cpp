@@ -2,6 +2,7 @@
 
 #include "source/plugcatalogue.h"
 #include "source/plugcontroller.h"
+#include "source/plugsounddisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,10 @@ PlugResponseController::~PlugResponseController () noexcept
 		viewWillDelete (view);
 	if (flatButton)
 		viewWillDelete (flatButton);
+	if (analyserButton)
+		viewWillDelete (analyserButton);
+	if (speedButton)
+		viewWillDelete (speedButton);
 }
 
 void PlugResponseController::watch (bool on)
@@ -56,6 +61,19 @@ void PLUGIN_API PlugResponseController::Watcher::update (FUnknown*, int32 messag
 {
 	if (message == IDependent::kChanged || message == PlugController::kSampleRateChanged)
 		owner.scheduleRecompute ();
+	else if (message == PlugController::kEditorSettingsChanged)
+		owner.showEditorSettings ();
+}
+
+void PlugResponseController::showEditorSettings ()
+{
+	if (!controller)
+		return;
+	const PlugEditorSettings& settings = controller->getEditorSettings ();
+	if (analyserButton)
+		analyserButton->setSelectedSegment (static_cast<int> (settings.analyser));
+	if (speedButton)
+		speedButton->setSelectedSegment (static_cast<int> (settings.speed));
 }
 
 void PlugResponseController::scheduleRecompute ()
@@ -135,6 +153,18 @@ VSTGUI::CView* PlugResponseController::verifyView (VSTGUI::CView* v, const VSTGU
 		view = responseView;
 		view->registerViewListener (this);
 		recompute ();
+		if (controller)
+			controller->getSoundDisplay ().attachSpectrum (view);
+	}
+	else if (auto segments = dynamic_cast<VSTGUI::CSegmentButton*> (v);
+	         segments && (segments->getTag () == kAnalyserTag || segments->getTag () == kAnalyserSpeedTag))
+	{
+		auto& slot = segments->getTag () == kAnalyserTag ? analyserButton : speedButton;
+		if (slot && slot != segments)
+			viewWillDelete (slot);
+		slot = segments;
+		slot->registerViewListener (this);
+		showEditorSettings ();
 	}
 	else if (auto button = dynamic_cast<VSTGUI::COnOffButton*> (v); button && button->getTag () == kFlatButtonTag)
 	{
@@ -149,6 +179,17 @@ VSTGUI::CView* PlugResponseController::verifyView (VSTGUI::CView* v, const VSTGU
 // The flat button acts when it is switched on and then switches itself off again.
 void PlugResponseController::valueChanged (VSTGUI::CControl* control)
 {
+	if (control && controller && (control == analyserButton || control == speedButton))
+	{
+		PlugEditorSettings settings = controller->getEditorSettings ();
+		const int chosen = static_cast<VSTGUI::CSegmentButton*> (control)->getSelectedSegment ();
+		if (control == analyserButton)
+			settings.analyser = static_cast<PlugEditorSettings::Analyser> (chosen);
+		else
+			settings.speed = static_cast<PlugEditorSettings::Speed> (chosen);
+		controller->setEditorSettings (settings);
+		return;
+	}
 	if (!control || control != flatButton || !flatButton->isOn ())
 		return;
 	flattenBands ();
@@ -171,6 +212,14 @@ void PlugResponseController::viewWillDelete (VSTGUI::CView* v)
 	{
 		flatButton->unregisterViewListener (this);
 		flatButton = nullptr;
+	}
+	for (VSTGUI::CSegmentButton** slot : {&analyserButton, &speedButton})
+	{
+		if (v && v == *slot)
+		{
+			(*slot)->unregisterViewListener (this);
+			*slot = nullptr;
+		}
 	}
 }
 

@@ -6,12 +6,17 @@
 // Any parameter change or a new rate asks for one recomputation, made on the next tick of a frame
 // timer, so that a burst of automation costs one; with nothing changing no timer runs. It takes
 // its views as the description builds them (verifyView) and forgets each when it goes.
+//
+// It also holds the analyser's choices, two segment buttons that are no parameters (what it shows:
+// off, output, input and output; how fast: slow, fast), kept in the controller's editor settings,
+// and hands the response view to the sound display, which draws the spectra behind the curve.
 #pragma once
 
 #include "source/engine/qxresponse.h"
 
 #include "base/source/fobject.h"
 #include "lib/controls/cbuttons.h"
+#include "lib/controls/csegmentbutton.h"
 #include "lib/cresponseview.h"
 #include "lib/cvstguitimer.h"
 #include "lib/iviewlistener.h"
@@ -31,6 +36,10 @@ public:
 	static constexpr double kAssumedSampleRate = 48000.;
 	// The control tag of the flat button (no parameter has it).
 	static constexpr int32_t kFlatButtonTag = 1000;
+	// The analyser's choices (no parameter has these tags either): segments in the order of
+	// PlugEditorSettings::Analyser and PlugEditorSettings::Speed.
+	static constexpr int32_t kAnalyserTag = 1001;
+	static constexpr int32_t kAnalyserSpeedTag = 1002;
 	// Points of the drawn response, spaced evenly in log frequency from 20 Hz to 20 kHz (or half the
 	// sample rate), and the band centres besides.
 	static constexpr int kResponsePoints = 400;
@@ -69,6 +78,7 @@ private:
 	};
 
 	void scheduleRecompute ();
+	void showEditorSettings ();
 	void watch (bool on);
 
 	PlugController* controller;
@@ -77,6 +87,8 @@ private:
 	QXResponse response;
 	VSTGUI::CResponseView* view {nullptr};
 	VSTGUI::COnOffButton* flatButton {nullptr};
+	VSTGUI::CSegmentButton* analyserButton {nullptr};
+	VSTGUI::CSegmentButton* speedButton {nullptr};
 	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> frameTimer;
 	int recomputeCount {0};
 };

@@ -130,6 +130,8 @@ TEST_F (BundleEditor, APressBesideAHandleCentresItUnderThePointer)
 TEST_F (BundleEditor, AWheelGestureEndsOnTheHostsTimer)
 {
 	openEditor ();
+	// The sound display's idle timer runs while the editor is open.
+	const size_t idle = session->runLoop ().getNbTimers ();
 	auto geometry = band (kBand630Hz);
 	ASSERT_TRUE (geometry);
 	const auto point = geometry->besideHandle (0.5f, 30.);
@@ -140,10 +142,10 @@ TEST_F (BundleEditor, AWheelGestureEndsOnTheHostsTimer)
 	EXPECT_EQ (handler.calls[0], "begin 16");
 	EXPECT_EQ (handler.calls[1], "perform 16");
 	EXPECT_GT (controller ()->getParamNormalized (kBand630Hz), 0.5);
-	EXPECT_GE (session->runLoop ().getNbTimers (), 1u);
+	EXPECT_GT (session->runLoop ().getNbTimers (), idle);
 
 	ASSERT_TRUE (QXHost::serveUntil (loop, &session->window (), [&] { return handler.calls.back () == "end 16"; }));
-	EXPECT_EQ (session->runLoop ().getNbTimers (), 0u);
+	EXPECT_EQ (session->runLoop ().getNbTimers (), idle);
 }
 
 constexpr uint32_t kKeysymUp = 0xff52;

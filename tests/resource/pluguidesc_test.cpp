@@ -125,7 +125,9 @@ TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
 	for (int32_t id = 0; id <= 32; ++id)
 		EXPECT_EQ (seen[id], 1) << "tag " << id;
 	EXPECT_EQ (seen[1000], 1) << "the flat button's, which is no parameter";
-	EXPECT_EQ (seen.size (), 34u);
+	EXPECT_EQ (seen[1001], 1) << "the analyser's choice, which is no parameter";
+	EXPECT_EQ (seen[1002], 1) << "the analyser's speed, which is no parameter";
+	EXPECT_EQ (seen.size (), 36u);
 }
 
 TEST_F (PlugUIDescription, AResponsePanelAboveTheBandsWithAFlatButton)
@@ -208,6 +210,44 @@ TEST_F (PlugUIDescription, LevelBypassAndAboutBox)
 	EXPECT_EQ (editor.about->tags, (std::vector<int32_t> {-1, -1}));
 	EXPECT_EQ (v[2]->getController (), editor.about);
 	EXPECT_FLOAT_EQ (static_cast<CControl*> (v[1])->getValue (), 0.f) << "the about box opens closed";
+}
+
+// The meters stand right beside the level fader, inside its panel and as tall as its track; the
+// analyser's choices sit in the response panel, under its controller, with the segments in the
+// order of the editor settings' values.
+TEST_F (PlugUIDescription, MetersBesideTheLevelFaderAndTheAnalysersChoicesInTheResponsePanel)
+{
+	std::vector<CMeterView*> meters;
+	frame->getChildViewsOfType<CMeterView> (meters);
+	ASSERT_EQ (meters.size (), 1u);
+	EXPECT_EQ (meters[0]->getBarCount (), 4) << "input and output, left and right";
+	auto level = find<CSlider> (0);
+	ASSERT_NE (level, nullptr);
+	const CRect m = frameRect (meters[0]);
+	const CRect l = frameRect (level);
+	const CRect panel = frameRect (level->getParentView ());
+	EXPECT_EQ (meters[0]->getParentView (), level->getParentView ());
+	EXPECT_GE (m.left, l.right);
+	EXPECT_LT (m.left - l.right, 8.);
+	EXPECT_LE (m.right, panel.right);
+	EXPECT_NEAR (m.bottom, l.bottom, 1.);
+	EXPECT_EQ (meters[0]->getTopDb (), 0.);
+
+	auto flat = find<COnOffButton> (1000);
+	ASSERT_NE (flat, nullptr);
+	for (const auto& [tag, names] :
+	     {std::pair<int32_t, std::string> {1001, "OFF,OUTPUT,IN + OUT"}, {1002, "SLOW,FAST"}})
+	{
+		auto segments = find<CSegmentButton> (tag);
+		ASSERT_NE (segments, nullptr) << tag;
+		EXPECT_EQ (segments->getSegmentNames (), names);
+		EXPECT_EQ (segments->getParentView (), flat->getParentView ());
+	}
+	std::vector<CResponseView*> responses;
+	frame->getChildViewsOfType<CResponseView> (responses);
+	ASSERT_EQ (responses.size (), 1u);
+	EXPECT_TRUE (responses[0]->hasSpectrumScale ());
+	EXPECT_EQ (responses[0]->getSpectrumTop (), 0.);
 }
 
 TEST_F (PlugUIDescription, RendersEveryControlWhereItIsPlaced)

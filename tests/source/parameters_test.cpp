@@ -325,12 +325,16 @@ TEST (ControllerState, DamagedValuesShowTheDefaultOrTheClampedValue)
 	EXPECT_EQ (display (*controller, 12, -inf), "-12.00");
 }
 
-TEST (ControllerState, KeepsNoStateOfItsOwn)
+// Its own state is the editor's settings block and nothing else (editorsettings_test.cpp); the
+// parameters travel only in the component state.
+TEST (ControllerState, KeepsOnlyTheEditorsSettingsOfItsOwn)
 {
 	auto controller = makeController ();
 	auto stream = owned (new MemoryStream);
-	EXPECT_EQ (controller->getState (stream), kNotImplemented);
-	EXPECT_EQ (controller->setState (stream), kNotImplemented);
+	EXPECT_EQ (controller->getState (stream), kResultOk);
+	EXPECT_EQ (stream->getSize (), static_cast<TSize> (PlugEditorSettings ().toBytes ().size ()));
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	EXPECT_EQ (controller->setState (stream), kResultOk);
 	EXPECT_EQ (controller->openHelp (true), kResultFalse);
 	EXPECT_EQ (controller->openAboutBox (true), kResultFalse);
 	EXPECT_EQ (controller->openAboutBox (false), kResultFalse);

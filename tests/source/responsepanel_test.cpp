@@ -100,7 +100,8 @@ TEST_F (ResponsePanel, FollowsHostChangesOncePerFrameAndIdlesWithoutATimer)
 	EXPECT_EQ (panel->getRecomputeCount (), before + 1);
 	EXPECT_NEAR (drawnDb (1000.), 12., 0.01);
 	EXPECT_FALSE (panel->isRecomputePending ());
-	EXPECT_EQ (loop.getNbTimers (), 0u) << "no timer runs while nothing changes";
+	// Only the sound display's idle timer, which asks for the sound while the editor is open.
+	EXPECT_EQ (loop.getNbTimers (), 1u) << "no frame timer runs while nothing changes";
 
 	controller->setParamNormalized (Catalogue::kLevelId, 0.5); // -12 dB everywhere
 	nextFrame ();

@@ -313,8 +313,9 @@ std::string otherValue (const std::string& value, const std::vector<std::string>
 TEST (UIViewFactory, EveryAttributeOfEveryClassReadsBackWhatItSets)
 {
 	const std::vector<std::string> classes = UIViewFactory::getClassNames ();
-	EXPECT_EQ (classes, (std::vector<std::string> {"COnOffButton", "CParamDisplay", "CResponseView", "CScaleView",
-	                                               "CSlider", "CTextLabel", "CView", "CViewContainer"}));
+	EXPECT_EQ (classes,
+	           (std::vector<std::string> {"CMeterView", "COnOffButton", "CParamDisplay", "CResponseView", "CScaleView",
+	                                      "CSegmentButton", "CSlider", "CTextLabel", "CView", "CViewContainer"}));
 	for (const auto& className : classes)
 	{
 		Built plain ("<view class=\"" + className + "\"/>");

@@ -49,6 +49,24 @@ void CResponseView::setNote (const std::string& text)
 	invalid ();
 }
 
+void CResponseView::setSpectra (std::vector<Point> main, std::vector<Point> second)
+{
+	spectrum = std::move (main);
+	secondSpectrum = std::move (second);
+	invalid ();
+}
+
+void CResponseView::setSpectrumRange (double bottomDb, double topDb)
+{
+	// Within a few hundred dB, so that its labels stay few.
+	if (!(bottomDb >= -kMaxDbRange * 2. && topDb <= kMaxDbRange && topDb > bottomDb))
+		return;
+	spectrumBottom = bottomDb;
+	spectrumTop = topDb;
+	spectrumScale = true;
+	invalid ();
+}
+
 void CResponseView::setFrequencyRange (double minHz, double maxHz)
 {
 	if (!(minHz >= kMinFrequency && maxHz > minHz && maxHz <= kMaxFrequency))
@@ -74,7 +92,16 @@ void CResponseView::setFont (CFontRef f)
 
 CRect CResponseView::getPlotRect () const
 {
-	return CRect (size.left + kLabelWidth, size.top + kMargin, size.right - kMargin, size.bottom - kLabelHeight);
+	return CRect (size.left + kLabelWidth, size.top + kMargin, size.right - (spectrumScale ? kLabelWidth : kMargin),
+	              size.bottom - kLabelHeight);
+}
+
+CCoord CResponseView::levelToY (double levelDb) const
+{
+	const CRect plot = getPlotRect ();
+	const double n =
+	    (std::clamp (levelDb, spectrumBottom, spectrumTop) - spectrumBottom) / (spectrumTop - spectrumBottom);
+	return plot.bottom - n * plot.getHeight ();
 }
 
 CCoord CResponseView::frequencyToX (double frequencyHz) const
@@ -133,12 +160,95 @@ void CResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 	}
 }
 
+// Labels every 12 dB at the right edge in the spectrum's colour; the top one names the unit
+// (dBFS, at 0 dBFS when the axis ends there) and the bottom edge carries none, which would crowd
+// the frequency labels.
+void CResponseView::drawSpectrumScale (CDrawContext* context, const CRect& plot)
+{
+	CColor colour = spectrumColor;
+	colour.alpha = 200;
+	context->setFont (font);
+	context->setFontColor (colour);
+	const CCoord left = plot.right + 4.;
+	const double top = std::floor (spectrumTop / 12.) * 12.;
+	for (double db = top; db > spectrumBottom; db -= 12.)
+	{
+		const CCoord y = levelToY (db);
+		CRect label (left, y - 8., size.right, y + 8.);
+		label.offset (0., std::max (0., size.top - label.top));
+		context->drawString (db == top && db == 0. ? "dBFS" : QXNumbers::general (db), label, kLeftText);
+	}
+}
+
+namespace {
+
+// The level of a spectrum at a frequency: linear in log frequency between its points.
+double levelAt (const std::vector<CResponseView::Point>& points, double hz)
+{
+	auto above = std::lower_bound (points.begin (), points.end (), hz,
+	                               [] (const CResponseView::Point& p, double f) { return p.frequencyHz < f; });
+	if (above == points.end ())
+		return points.back ().gainDb;
+	if (above == points.begin ())
+		return above->gainDb;
+	const auto below = above - 1;
+	const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
+	return below->gainDb + t * (above->gainDb - below->gainDb);
+}
+
+} // namespace
+
+void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
+{
+	auto lineOf = [this] (const std::vector<Point>& points) {
+		std::vector<CPoint> line;
+		line.reserve (points.size ());
+		for (const Point& p : points)
+			if (p.frequencyHz >= minFrequency && p.frequencyHz <= maxFrequency && std::isfinite (p.gainDb))
+				line.emplace_back (frequencyToX (p.frequencyHz), levelToY (p.gainDb));
+		return line;
+	};
+	context->saveGlobalState ();
+	context->clipRect (plot);
+	context->setLineWidth (1.);
+	if (!secondSpectrum.empty ())
+	{
+		context->setFrameColor (secondSpectrumColor);
+		context->drawPolyline (lineOf (secondSpectrum));
+	}
+	if (!spectrum.empty ())
+	{
+		// The area under the main spectrum in whole-pixel columns two pixels wide, which meet
+		// without overlapping (no seams in a translucent fill).
+		CColor fill = spectrumColor;
+		fill.alpha = static_cast<uint8_t> (spectrumColor.alpha * 3 / 10);
+		context->setFillColor (fill);
+		const double span = std::log (maxFrequency / minFrequency);
+		for (CCoord x = std::floor (plot.left); x < plot.right; x += 2.)
+		{
+			const double hz = minFrequency * std::exp (span * (x + 1. - plot.left) / plot.getWidth ());
+			const CCoord y = std::round (levelToY (levelAt (spectrum, hz)));
+			if (y < plot.bottom)
+				context->drawRect (CRect (x, y, x + 2., plot.bottom), kDrawFilled);
+		}
+		CColor line = spectrumColor;
+		line.alpha = static_cast<uint8_t> (spectrumColor.alpha * 7 / 10);
+		context->setFrameColor (line);
+		context->drawPolyline (lineOf (spectrum));
+	}
+	context->restoreGlobalState ();
+}
+
 void CResponseView::draw (CDrawContext* context)
 {
 	context->setFillColor (backColor);
 	context->drawRect (size, kDrawFilled);
 	const CRect plot = getPlotRect ();
 	drawGrid (context, plot);
+	if (spectrumScale)
+		drawSpectrumScale (context, plot);
+	if (!spectrum.empty () || !secondSpectrum.empty ())
+		drawSpectra (context, plot);
 
 	if (!response.empty ())
 	{

@@ -2,6 +2,11 @@
 // default) and a dB axis, with grid lines and labels. It draws what it is given, a list of
 // (frequency in Hz, gain in dB) points, and computes nothing; a dimmed response is drawn faintly
 // (an effect switched off). A short note can be shown in a corner (what the response assumes).
+//
+// Behind the curve it can draw measured spectra on the same frequency axis: the main one (the
+// output) as a filled translucent area under a line, a second one (the input) as a dimmer line,
+// both on a level axis of their own (dBFS, e.g. 0 at the top to -96 at the bottom) labelled at the
+// view's right edge, in the spectrum's colour, beside the curve's dB labels at the left.
 #pragma once
 
 #include "ccolor.h"
@@ -20,6 +25,8 @@ public:
 	{
 		double frequencyHz;
 		double gainDb;
+		bool operator== (const Point& o) const { return frequencyHz == o.frequencyHz && gainDb == o.gainDb; }
+		bool operator!= (const Point& o) const { return !(*this == o); }
 	};
 
 	explicit CResponseView (const CRect& size);
@@ -39,6 +46,17 @@ public:
 	bool isDimmed () const { return dimmed; }
 	void setNote (const std::string& text);
 	const std::string& getNote () const { return note; }
+
+	//--- spectra behind the curve: (frequency in Hz, level in dBFS) points, empty for none
+	void setSpectra (std::vector<Point> main, std::vector<Point> second);
+	const std::vector<Point>& getSpectrum () const { return spectrum; }
+	const std::vector<Point>& getSecondSpectrum () const { return secondSpectrum; }
+	// The level axis of the spectra (dBFS, bottom to top); labelled at the right edge when set.
+	void setSpectrumRange (double bottomDb, double topDb);
+	double getSpectrumBottom () const { return spectrumBottom; }
+	double getSpectrumTop () const { return spectrumTop; }
+	bool hasSpectrumScale () const { return spectrumScale; }
+	CCoord levelToY (double levelDb) const;
 
 	//--- axes: frequencies from min to max (Hz, logarithmic), gains from -dbRange to +dbRange; values
 	// beyond the bounds above are ignored
@@ -65,15 +83,28 @@ public:
 	CFontRef getFont () const { return font; }
 	void setLineWidth (CCoord w) { lineWidth = w; }
 	CCoord getLineWidth () const { return lineWidth; }
+	void setSpectrumColor (const CColor& c) { spectrumColor = c; }
+	const CColor& getSpectrumColor () const { return spectrumColor; }
+	void setSecondSpectrumColor (const CColor& c) { secondSpectrumColor = c; }
+	const CColor& getSecondSpectrumColor () const { return secondSpectrumColor; }
 
 	void draw (CDrawContext* context) override;
 
 private:
 	void drawGrid (CDrawContext* context, const CRect& plot);
+	void drawSpectrumScale (CDrawContext* context, const CRect& plot);
+	void drawSpectra (CDrawContext* context, const CRect& plot);
 
 	std::vector<Point> response;
 	bool dimmed {false};
 	std::string note;
+	std::vector<Point> spectrum;
+	std::vector<Point> secondSpectrum;
+	double spectrumBottom {-96.};
+	double spectrumTop {0.};
+	bool spectrumScale {false};
+	CColor spectrumColor {64, 156, 255, 255};
+	CColor secondSpectrumColor {200, 205, 212, 255};
 	double minFrequency {20.};
 	double maxFrequency {20000.};
 	double dbRange {18.};

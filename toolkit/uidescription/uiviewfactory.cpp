@@ -18,6 +18,8 @@ const ViewCreator& cSliderCreator ();
 const ViewCreator& cOnOffButtonCreator ();
 const ViewCreator& cScaleViewCreator ();
 const ViewCreator& cResponseViewCreator ();
+const ViewCreator& cMeterViewCreator ();
+const ViewCreator& cSegmentButtonCreator ();
 
 namespace UIViewFactory {
 namespace {
@@ -25,9 +27,9 @@ namespace {
 const std::vector<const ViewCreator*>& creators ()
 {
 	static const std::vector<const ViewCreator*> all {
-	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),
-	    &cParamDisplayCreator (), &cTextLabelCreator (),     &cSliderCreator (),
-	    &cOnOffButtonCreator (),  &cScaleViewCreator (),     &cResponseViewCreator (),
+	    &cViewCreator (),         &cViewContainerCreator (), &cControlCreator (),       &cParamDisplayCreator (),
+	    &cTextLabelCreator (),    &cSliderCreator (),        &cOnOffButtonCreator (),   &cScaleViewCreator (),
+	    &cResponseViewCreator (), &cMeterViewCreator (),     &cSegmentButtonCreator (),
 	};
 	return all;
 }

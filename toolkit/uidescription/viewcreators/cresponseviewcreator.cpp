@@ -37,6 +37,14 @@ const ViewCreator& cResponseViewCreator ()
 	        A::color ("font-color", &CResponseView::setFontColor, &CResponseView::getFontColor),
 	        A::font ("font"),
 	        A::length ("line-width", &CResponseView::setLineWidth, &CResponseView::getLineWidth),
+	        A::typed (
+	            "spectrum-range", &UIAttributeReader::getPoint,
+	            [] (CResponseView* t, const CPoint& p) { t->setSpectrumRange (p.x, p.y); },
+	            [] (CResponseView* t) { return CPoint (t->getSpectrumBottom (), t->getSpectrumTop ()); },
+	            UIAttributes::pointToString),
+	        A::color ("spectrum-color", &CResponseView::setSpectrumColor, &CResponseView::getSpectrumColor),
+	        A::color ("second-spectrum-color", &CResponseView::setSecondSpectrumColor,
+	                  &CResponseView::getSecondSpectrumColor),
 	    });
 	return creator;
 }

@@ -1,0 +1,182 @@
+#include "cmeterview.h"
+
+#include "cbuttonstate.h"
+#include "cdrawcontext.h"
+#include "qxnumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VSTGUI {
+
+namespace {
+
+constexpr CCoord kCaptionHeight = 12.;
+constexpr CCoord kClipHeight = 6.;
+constexpr CCoord kGap = 2.;
+constexpr double kHotDb = -6.;
+
+} // namespace
+
+CMeterView::CMeterView (const CRect& rect) : CView (rect), font (getSmallFont ())
+{
+	setCaptions ("IN,OUT");
+}
+
+void CMeterView::setBar (int index, const Bar& bar)
+{
+	if (index < 0 || index >= getBarCount () || bars[static_cast<size_t> (index)] == bar)
+		return;
+	bars[static_cast<size_t> (index)] = bar;
+	invalidRect (columnRect (index));
+}
+
+void CMeterView::setCaptions (const std::string& text)
+{
+	captions = text;
+	captionList.clear ();
+	size_t start = 0;
+	while (true)
+	{
+		const size_t comma = text.find (',', start);
+		captionList.push_back (text.substr (start, comma == std::string::npos ? std::string::npos : comma - start));
+		if (comma == std::string::npos)
+			break;
+		start = comma + 1;
+	}
+	bars.assign (captionList.size () * kBarsPerGroup, Bar ());
+	invalid ();
+}
+
+void CMeterView::setRange (double bottom, double top)
+{
+	// Within a few hundred dB, so that its labels stay few.
+	if (!(bottom >= -400. && top <= 200. && top > bottom))
+		return;
+	bottomDb = bottom;
+	topDb = top;
+	invalid ();
+}
+
+void CMeterView::setFont (CFontRef f)
+{
+	font = f ? f : getSmallFont ();
+	invalid ();
+}
+
+// The groups share the width that the label column leaves.
+CCoord CMeterView::groupWidth () const
+{
+	const auto groups = static_cast<CCoord> (captionList.size ());
+	return std::floor ((size.getWidth () - labelWidth) / std::max<CCoord> (groups, 1.));
+}
+
+CCoord CMeterView::groupLeft (int group) const
+{
+	return size.left + group * groupWidth () + (group > 0 ? labelWidth : 0.);
+}
+
+CRect CMeterView::columnRect (int index) const
+{
+	const CCoord width = std::floor ((groupWidth () - 1.) / kBarsPerGroup);
+	const CCoord left = groupLeft (index / kBarsPerGroup) + (index % kBarsPerGroup) * (width + 1.);
+	return CRect (left, size.top + kCaptionHeight, left + width, size.bottom);
+}
+
+CRect CMeterView::getClipRect (int index) const
+{
+	CRect r = columnRect (index);
+	r.bottom = r.top + kClipHeight;
+	return r;
+}
+
+CRect CMeterView::getBarRect (int index) const
+{
+	CRect r = columnRect (index);
+	r.top += kClipHeight + kGap;
+	return r;
+}
+
+CCoord CMeterView::levelToY (double levelDb) const
+{
+	const CRect bar = getBarRect (0);
+	const double n = (std::clamp (levelDb, bottomDb, topDb) - bottomDb) / (topDb - bottomDb);
+	return bar.bottom - n * bar.getHeight ();
+}
+
+void CMeterView::draw (CDrawContext* context)
+{
+	context->setFont (font);
+	context->setFontColor (fontColor);
+	for (size_t group = 0; group < captionList.size (); ++group)
+	{
+		const CCoord left = groupLeft (static_cast<int> (group));
+		// A caption may reach a little beyond a narrow group, never beyond the view.
+		CRect caption (left - 6., size.top, left + groupWidth () + 6., size.top + kCaptionHeight);
+		caption.offset (std::max (0., size.left - caption.left) - std::max (0., caption.right - size.right), 0.);
+		context->drawString (captionList[group], caption, kCenterText);
+	}
+	// Labels every 12 dB between the first group and the second; none at the bottom edge, where it
+	// would stand below the bars.
+	if (getBarCount () > 0)
+	{
+		const CCoord left = groupLeft (0) + groupWidth ();
+		for (double db = std::floor (topDb / 12.) * 12.; db > bottomDb; db -= 12.)
+		{
+			const CCoord y = levelToY (db);
+			context->drawString (QXNumbers::general (db), CRect (left, y - 6., left + labelWidth, y + 6.), kCenterText);
+		}
+	}
+	for (int i = 0; i < getBarCount (); ++i)
+	{
+		const Bar& bar = bars[static_cast<size_t> (i)];
+		const CRect clip = getClipRect (i);
+		CColor light = clipColor;
+		if (!bar.clipped)
+			light.alpha = 40;
+		context->setFillColor (light);
+		context->drawRect (clip, kDrawFilled);
+
+		const CRect track = getBarRect (i);
+		context->setFillColor (backColor);
+		context->drawRect (track, kDrawFilled);
+		if (bar.levelDb > bottomDb)
+		{
+			const CCoord y = std::round (levelToY (bar.levelDb));
+			const CCoord hot = std::round (levelToY (kHotDb));
+			context->setFillColor (barColor);
+			context->drawRect (CRect (track.left, std::max (y, hot), track.right, track.bottom), kDrawFilled);
+			if (y < hot)
+			{
+				context->setFillColor (hotColor);
+				context->drawRect (CRect (track.left, y, track.right, hot), kDrawFilled);
+			}
+		}
+		if (bar.holdDb > bottomDb)
+		{
+			const CCoord y = std::round (levelToY (bar.holdDb));
+			context->setFillColor (bar.holdDb >= kHotDb ? hotColor : fontColor);
+			context->drawRect (CRect (track.left, y - 1., track.right, y + 1.), kDrawFilled);
+		}
+	}
+	setDirty (false);
+}
+
+CMouseEventResult CMeterView::onMouseDown (CPoint& where, const CButtonState& buttons)
+{
+	if (!buttons.isLeftButton ())
+		return kMouseEventNotHandled;
+	int clicked = -1;
+	for (int i = 0; i < getBarCount (); ++i)
+	{
+		CRect column = columnRect (i);
+		column.right += 1.; // the pixel between two bars belongs to the one on its left
+		if (column.pointInside (where))
+			clicked = i;
+	}
+	if (clipClicked)
+		clipClicked (clicked);
+	return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+} // namespace VSTGUI
