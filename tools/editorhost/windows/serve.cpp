@@ -12,10 +12,15 @@ int runMessagesOnce (int maxWaitMs)
 	// Dispatching ends when the wait's time is up too: an editor that repaints continuously (while
 	// sound plays) always has another message, and the round must still end.
 	const ULONGLONG end = GetTickCount64 () + static_cast<ULONGLONG> (maxWaitMs > 10 ? maxWaitMs : 10);
+	// What happened, for the quiet check: a timer's tick alone is no activity (the editor's idle
+	// timer ticks for as long as it is open); what a tick does (a repaint, an edit) is.
 	int dispatched = 0;
+	int happened = 0;
 	MSG message;
 	while ((dispatched == 0 || GetTickCount64 () < end) && PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
 	{
+		if (message.message != WM_TIMER)
+			++happened;
 		if (message.message == WM_QUIT)
 		{
 			// Not ours to take: whoever runs the loop outside sees it.
@@ -26,7 +31,7 @@ int runMessagesOnce (int maxWaitMs)
 		DispatchMessageW (&message);
 		++dispatched;
 	}
-	return dispatched;
+	return happened;
 }
 
 bool serveUntil (const std::function<bool ()>& done)

@@ -7,7 +7,7 @@
 namespace QXHost {
 
 // Waits at most maxWaitMs for a message to arrive, then dispatches every message that waits.
-// Returns how many were dispatched.
+// Returns how many of them were more than a timer's tick.
 int runMessagesOnce (int maxWaitMs);
 
 // Serves the message loop until the condition holds; false if it never did.
