@@ -7,7 +7,8 @@
 // Every channel is its own allocation of exactly the block's length, so AddressSanitizer reports
 // any access outside it. After each block:
 //   - a bypassed or inactive processor has copied the input bit for bit (in place: left it);
-//   - a fully silent input has given zeros on separate outputs and the input's silence flags;
+//   - a fully silent input has given zeros on separate outputs and the input's silence flags, or,
+//     while the filters still ring, their tail unflagged;
 //   - an input buffer separate from its output is unchanged;
 //   - when every sample the filters have seen since activation was finite, the output is finite
 //     and within the gain the catalogue's ranges allow.
@@ -218,15 +219,17 @@ void runBlock (FuzzedDataProvider& in, PlugProcessor& processor, Model& model)
 	if (separate)
 		for (int c = 0; c < 2; ++c)
 			check (sameBits (inputBefore[c].data (), block.ins[c], bytes), "separate input left unchanged");
-	if (silent)
+	if (silent && output.silenceFlags == input.silenceFlags)
 	{
-		check (output.silenceFlags == input.silenceFlags, "silent input's flags passed on");
 		for (int c = 0; c < 2 && separate; ++c)
 			for (int32 n = 0; n < count; ++n)
 				check (block.outs[c][n] == 0, "silent input gives zeros");
 		return;
 	}
+	// Silence flagged while the filters still ring is equalised as zeros: the tail, never flagged.
 	check (output.silenceFlags == 0, "output not flagged silent");
+	if (silent)
+		check (!model.bypass && model.equalising, "silent input's flags passed on unless the filters ring");
 
 	if (model.bypass || !model.equalising)
 	{
@@ -235,7 +238,7 @@ void runBlock (FuzzedDataProvider& in, PlugProcessor& processor, Model& model)
 		return;
 	}
 
-	for (int c = 0; c < 2; ++c)
+	for (int c = 0; c < 2 && !silent; ++c)
 		for (int32 n = 0; n < count; ++n)
 		{
 			const double x = static_cast<double> (inputBefore[c][n]);
