@@ -1,6 +1,7 @@
 // qxhost with preset files: `qxhost presets` lists what the preset locations hold (the user's
 // first) and says why a file is unusable; `render --preset` sounds as the same settings given as
 // --band and --level do.
+#include "qxhostrun.h"
 #include "source/plugidentity.h"
 #include "source/presets/qxfactorypresets.h"
 #include "source/presets/qxpresetfile.h"
@@ -24,26 +25,8 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-struct ToolRun
-{
-	int exitCode;
-	std::string output; // stdout and stderr
-};
-
-ToolRun qxhost (const std::string& arguments, const std::string& environment = "")
-{
-	const std::string command = environment + " '" + QX_TEST_QXHOST + "' " + arguments + " 2>&1";
-	FILE* pipe = ::popen (command.c_str (), "r");
-	ToolRun run {-1, {}};
-	if (!pipe)
-		return run;
-	char buffer[512];
-	while (std::fgets (buffer, sizeof buffer, pipe))
-		run.output += buffer;
-	const int status = ::pclose (pipe);
-	run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-	return run;
-}
+using QXTest::qxhost;
+using QXTest::ToolRun;
 
 void writeBytes (const std::string& path, const std::vector<char>& bytes)
 {

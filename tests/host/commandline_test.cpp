@@ -1,4 +1,5 @@
 // qxhost as a user runs it: rendering a WAV file through the bundle, and the errors it reports.
+#include "qxhostrun.h"
 #include "tests/support/commalocale.h"
 #include "tests/support/scalarreference.h"
 
@@ -26,28 +27,8 @@ using QXTest::ScalarReference;
 
 namespace {
 
-struct ToolRun
-{
-	int exitCode;
-	std::string output; // stdout and stderr
-};
-
-// environment: assignments put before the command (LC_ALL=...), or shell commands ending in
-// "exec" that set up its process.
-ToolRun qxhost (const std::string& arguments, const std::string& environment = "")
-{
-	const std::string command = environment + " '" + QX_TEST_QXHOST + "' " + arguments + " 2>&1";
-	FILE* pipe = ::popen (command.c_str (), "r");
-	ToolRun run {-1, {}};
-	if (!pipe)
-		return run;
-	char buffer[512];
-	while (std::fgets (buffer, sizeof buffer, pipe))
-		run.output += buffer;
-	const int status = ::pclose (pipe);
-	run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-	return run;
-}
+using QXTest::qxhost;
+using QXTest::ToolRun;
 
 bool exists (const std::string& path)
 {

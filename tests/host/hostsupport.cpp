@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,44 @@ std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::Ho
 		return nullptr;
 	}
 	return instance;
+}
+
+double measureGainDb (QXHost::PluginInstance& plugin, double sampleRate, double hz,
+                      Steinberg::Vst::IParameterChanges* first)
+{
+	constexpr double kAmplitude = 0.25;
+	constexpr double kPi = 3.14159265358979323846;
+	constexpr int kBlock = 4096;
+	const int settle = static_cast<int> (0.6 * sampleRate);
+	const int measured = static_cast<int> (0.2 * sampleRate);
+	std::vector<double> in (kBlock), outLeft (kBlock), outRight (kBlock);
+	double ss = 0., cc = 0., sc = 0., ys = 0., yc = 0.;
+	const double step = 2. * kPi * hz / sampleRate;
+	for (int done = 0; done < settle + measured;)
+	{
+		const int n = std::min (kBlock, settle + measured - done);
+		for (int i = 0; i < n; ++i)
+			in[static_cast<size_t> (i)] = kAmplitude * std::sin (step * (done + i));
+		double* inputs[2] = {in.data (), in.data ()};
+		double* outputs[2] = {outLeft.data (), outRight.data ()};
+		plugin.process (inputs, outputs, n, first);
+		first = nullptr;
+		for (int i = std::max (0, settle - done); i < n; ++i)
+		{
+			const double s = std::sin (step * (done + i)), c = std::cos (step * (done + i));
+			const double y = outLeft[static_cast<size_t> (i)];
+			ss += s * s;
+			cc += c * c;
+			sc += s * c;
+			ys += y * s;
+			yc += y * c;
+		}
+		done += n;
+	}
+	const double det = ss * cc - sc * sc;
+	const double a = (ys * cc - yc * sc) / det;
+	const double b = (yc * ss - ys * sc) / det;
+	return 20. * std::log10 (std::sqrt (a * a + b * b) / kAmplitude);
 }
 
 std::vector<double> noise (size_t count, unsigned seed, double amplitude)

@@ -29,6 +29,13 @@ bool offersEditor (std::shared_ptr<QXHost::HostModule> module, Steinberg::ViewRe
 std::unique_ptr<QXHost::PluginInstance> makeInstance (std::shared_ptr<QXHost::HostModule> module, double sampleRate,
                                                       int maxBlock, Steinberg::int32 sampleSize);
 
+// The instance's steady-state gain at a frequency, in dB (64-bit processing): a sine of amplitude
+// 0.25 long enough for the 20 Hz band to settle, then the left output fitted by least squares with
+// the sine and cosine of that frequency (exact for the steady state, whatever the number of
+// periods). `first` goes with the first block.
+double measureGainDb (QXHost::PluginInstance& plugin, double sampleRate, double hz,
+                      Steinberg::Vst::IParameterChanges* first = nullptr);
+
 // White noise of the given amplitude, reproducible from the seed.
 std::vector<double> noise (size_t count, unsigned seed, double amplitude = 0.5);
 

@@ -22,44 +22,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 constexpr double kRate = 48000.;
-constexpr double kAmplitude = 0.25;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlock = 4096;
-
-// The processor's steady-state gain at a frequency, in dB: a sine long enough for the 20 Hz band to
-// settle, then the left output fitted by least squares with the sine and cosine of that frequency.
-double measureDb (QXHost::PluginInstance& plugin, double hz)
-{
-	const int settle = static_cast<int> (0.6 * kRate);
-	const int measured = static_cast<int> (0.2 * kRate);
-	std::vector<double> in (kBlock), outLeft (kBlock), outRight (kBlock);
-	double ss = 0., cc = 0., sc = 0., ys = 0., yc = 0.;
-	const double step = 2. * kPi * hz / kRate;
-	for (int done = 0; done < settle + measured;)
-	{
-		const int n = std::min (kBlock, settle + measured - done);
-		for (int i = 0; i < n; ++i)
-			in[static_cast<size_t> (i)] = kAmplitude * std::sin (step * (done + i));
-		double* inputs[2] = {in.data (), in.data ()};
-		double* outputs[2] = {outLeft.data (), outRight.data ()};
-		plugin.process (inputs, outputs, n, nullptr);
-		for (int i = std::max (0, settle - done); i < n; ++i)
-		{
-			const double s = std::sin (step * (done + i)), c = std::cos (step * (done + i));
-			const double y = outLeft[static_cast<size_t> (i)];
-			ss += s * s;
-			cc += c * c;
-			sc += s * c;
-			ys += y * s;
-			yc += y * c;
-		}
-		done += n;
-	}
-	const double det = ss * cc - sc * sc;
-	const double a = (ys * cc - yc * sc) / det;
-	const double b = (yc * ss - ys * sc) / det;
-	return 20. * std::log10 (std::sqrt (a * a + b * b) / kAmplitude);
-}
 
 TEST (FactoryPresetFiles, ReadBackAndRenderedAsTheTableSays)
 {
@@ -104,7 +67,7 @@ TEST (FactoryPresetFiles, ReadBackAndRenderedAsTheTableSays)
 		plugin->start ();
 		for (int hz : QXBands::kCentreHz)
 		{
-			const double measured = measureDb (*plugin, hz);
+			const double measured = QXTest::measureGainDb (*plugin, kRate, hz);
 			const double curve = response.gainDb (hz);
 			worst = std::max (worst, std::abs (measured - curve));
 			EXPECT_NEAR (measured, curve, 0.05) << "at " << hz << " Hz";

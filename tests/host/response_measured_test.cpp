@@ -24,8 +24,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using QXHost::ParameterChanges;
 
-constexpr double kAmplitude = 0.25;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlock = 4096;
 
 // The frequencies measured: every band centre, the point halfway (in log frequency) between each
@@ -43,46 +41,6 @@ std::vector<double> testFrequencies ()
 	hz.push_back (18500.);
 	hz.push_back (19750.);
 	return hz;
-}
-
-// The gain of the processor at a frequency, in dB: a sine long enough for every band to settle,
-// then the output fitted by least squares with the sine and cosine of that frequency (exact for
-// the steady state, whatever the number of periods).
-double measureDb (QXHost::PluginInstance& plugin, double rate, double hz, ParameterChanges* first)
-{
-	const int settle = static_cast<int> (0.6 * rate);
-	const int measured = static_cast<int> (0.2 * rate);
-	std::vector<double> in[2] = {std::vector<double> (kBlock), std::vector<double> (kBlock)};
-	std::vector<double> out[2] = {std::vector<double> (kBlock), std::vector<double> (kBlock)};
-	double ss = 0., cc = 0., sc = 0., ys = 0., yc = 0.;
-	const double step = 2. * kPi * hz / rate;
-	for (int done = 0; done < settle + measured;)
-	{
-		const int n = std::min (kBlock, settle + measured - done);
-		for (int i = 0; i < n; ++i)
-			in[0][static_cast<size_t> (i)] = in[1][static_cast<size_t> (i)] = kAmplitude * std::sin (step * (done + i));
-		double* inputs[2] = {in[0].data (), in[1].data ()};
-		double* outputs[2] = {out[0].data (), out[1].data ()};
-		plugin.process (inputs, outputs, n, first);
-		first = nullptr;
-		for (int i = 0; i < n; ++i)
-		{
-			if (done + i < settle)
-				continue;
-			const double s = std::sin (step * (done + i)), c = std::cos (step * (done + i));
-			const double y = out[0][static_cast<size_t> (i)];
-			ss += s * s;
-			cc += c * c;
-			sc += s * c;
-			ys += y * s;
-			yc += y * c;
-		}
-		done += n;
-	}
-	const double det = ss * cc - sc * sc;
-	const double a = (ys * cc - yc * sc) / det;
-	const double b = (yc * ss - ys * sc) / det;
-	return 20. * std::log10 (std::sqrt (a * a + b * b) / kAmplitude);
 }
 
 double drawnDb (const std::vector<VSTGUI::CResponseView::Point>& points, double hz)
@@ -153,7 +111,7 @@ TEST (ResponseMeasured, TheDrawnCurveIsWhatTheAudioGets)
 			ParameterChanges* first = &changes;
 			for (double hz : frequencies)
 			{
-				const double measured = measureDb (*plugin, rate, hz, first);
+				const double measured = QXTest::measureGainDb (*plugin, rate, hz, first);
 				first = nullptr;
 				EXPECT_NEAR (drawnDb (drawn, hz), measured, 0.05)
 				    << rate << " Hz, round " << round << ", at " << hz << " Hz";
