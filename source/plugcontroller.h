@@ -86,8 +86,8 @@ public:
 	// The editor on a UI description: a file name in the bundle's Resources folder, or an absolute
 	// path (the build renders the editor's snapshots from the source tree's description).
 	VSTGUI::VST3Editor* createEditor (VSTGUI::UTF8StringPtr descriptionFile);
-	// The sub-controllers of the about box ("AboutController") and the response panel
-	// ("ResponseController").
+	// The sub-controllers of the about box ("AboutController"), the response panel
+	// ("ResponseController") and the header's presets, A/B and zoom ("HeaderController").
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
 	// Hands the meter view to the sound display.
