@@ -25,6 +25,14 @@ constexpr int kMostRowsShown = 20;
 constexpr CCoord kPresetListWidth = 320.;
 const CColor kDimmed {0, 0, 0, 110};
 
+CRect frameRectOf (const CView& view)
+{
+	CRect r = view.getViewSize ();
+	CPoint topLeft (r.left, r.top);
+	view.localToFrame (topLeft);
+	return r.offset (topLeft.x - r.left, topLeft.y - r.top);
+}
+
 } // namespace
 
 PlugHeaderController::PlugHeaderController (PlugController* c) : controller (c), watcher (owned (new Watcher (*this)))
@@ -218,7 +226,7 @@ void PlugHeaderController::showEditorSettings ()
 	if (copyButton)
 		copyButton->setTitle (settings.activeSlot == PlugEditorSettings::Slot::a ? "COPY TO B" : "COPY TO A");
 	if (zoomButton)
-		zoomButton->setTitle (std::to_string (settings.zoomPercent) + "%");
+		zoomButton->setTitle ("ZOOM " + std::to_string (settings.zoomPercent) + "%");
 }
 
 CFrame* PlugHeaderController::frame () const
@@ -265,10 +273,7 @@ void PlugHeaderController::openPresetList ()
 	}
 	if (rows.empty ())
 		rows.push_back ({"No presets found", false});
-	CRect at = listButton->getViewSize ();
-	CPoint origin (0., 0.);
-	listButton->getParentView ()->localToFrame (origin);
-	at.offset (origin.x, origin.y);
+	const CRect at = frameRectOf (*listButton);
 	openList = makeList (at, std::max (kPresetListWidth, at.getWidth ()), static_cast<int> (rows.size ()));
 	openList->setRows (std::move (rows));
 	openList->setCurrentRow (getCurrentPreset ());
@@ -298,10 +303,7 @@ void PlugHeaderController::openZoomList ()
 		if (kZoomChoices[i] == controller->getEditorSettings ().zoomPercent)
 			current = static_cast<int> (i);
 	}
-	CRect at = zoomButton->getViewSize ();
-	CPoint origin (0., 0.);
-	zoomButton->getParentView ()->localToFrame (origin);
-	at.offset (origin.x, origin.y);
+	const CRect at = frameRectOf (*zoomButton);
 	openList = makeList (at, at.getWidth (), static_cast<int> (rows.size ()));
 	openList->setRows (std::move (rows));
 	openList->setCurrentRow (current);

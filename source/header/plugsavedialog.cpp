@@ -175,6 +175,14 @@ PlugSaveDialog::PlugSaveDialog (const CPoint& origin, const PlugHeaderLook& l, c
 	addView (cancel);
 }
 
+void PlugSaveDialog::drawBackgroundRect (CDrawContext* context, const CRect& updateRect)
+{
+	CViewContainer::drawBackgroundRect (context, updateRect);
+	context->setFrameColor (look.buttonFrame);
+	context->setLineWidth (1.);
+	context->drawRect (size, kDrawStroked);
+}
+
 void PlugSaveDialog::refuse (const std::string& why)
 {
 	setAsking (false);

@@ -65,6 +65,7 @@ public:
 	void askToReplace (const std::string& question);
 
 	void valueChanged (VSTGUI::CControl* control) override;
+	void drawBackgroundRect (VSTGUI::CDrawContext* context, const VSTGUI::CRect& updateRect) override;
 
 private:
 	void submit ();
