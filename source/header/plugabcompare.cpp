@@ -11,8 +11,8 @@ int switchSlot (PlugController& controller)
 	const SoundValues leaving = currentSoundValues (controller);
 	const SoundValues arriving = settings.otherSlotHeld ? settings.otherSlot : leaving;
 	const int edited = editSoundValues (controller, arriving);
-	settings.activeSlot = settings.activeSlot == PlugEditorSettings::Slot::a ? PlugEditorSettings::Slot::b
-	                                                                         : PlugEditorSettings::Slot::a;
+	settings.activeSlot =
+	    settings.activeSlot == PlugEditorSettings::Slot::a ? PlugEditorSettings::Slot::b : PlugEditorSettings::Slot::a;
 	settings.otherSlot = leaving;
 	settings.otherSlotHeld = true;
 	controller.setEditorSettings (settings);

@@ -117,8 +117,7 @@ CView* PlugHeaderController::verifyView (CView* view, const UIAttributes&, const
 
 void PlugHeaderController::viewWillDelete (CView* view)
 {
-	for (COnOffButton** slot :
-	     {&previousButton, &listButton, &nextButton, &saveButton, &copyButton, &zoomButton})
+	for (COnOffButton** slot : {&previousButton, &listButton, &nextButton, &saveButton, &copyButton, &zoomButton})
 	{
 		if (view && view == *slot)
 		{
@@ -326,10 +325,9 @@ void PlugHeaderController::openSaveDialog ()
 		return;
 	closePopup ();
 	const int current = library.indexOfPath (loadedPath);
-	const std::string name =
-	    current >= 0 && library.entries ()[static_cast<size_t> (current)].user
-	        ? library.entries ()[static_cast<size_t> (current)].name
-	        : std::string ();
+	const std::string name = current >= 0 && library.entries ()[static_cast<size_t> (current)].user
+	                             ? library.entries ()[static_cast<size_t> (current)].name
+	                             : std::string ();
 	const CPoint origin ((editorFrame->getWidth () - PlugSaveDialog::kWidth) / 2., 96.);
 	saveDialog = new PlugSaveDialog (origin, look, name);
 	saveDialog->onSave = [this] (const std::string& typed, bool replace) { savePreset (typed, replace); };
@@ -368,7 +366,8 @@ void PlugHeaderController::chooseZoom (uint16_t percent)
 	if (!controller)
 		return;
 	PlugEditorSettings settings = controller->getEditorSettings ();
-	settings.zoomPercent = std::clamp (percent, PlugEditorSettings::kMinZoomPercent, PlugEditorSettings::kMaxZoomPercent);
+	settings.zoomPercent =
+	    std::clamp (percent, PlugEditorSettings::kMinZoomPercent, PlugEditorSettings::kMaxZoomPercent);
 	controller->setEditorSettings (settings);
 }
 

@@ -11,8 +11,8 @@ namespace Vst {
 
 struct PlugHeaderLook
 {
-	VSTGUI::SharedPointer<VSTGUI::CFontDesc> buttonFont {VSTGUI::makeOwned<VSTGUI::CFontDesc> ("DejaVu Sans", 10.,
-	                                                                                            VSTGUI::kBoldFace)};
+	VSTGUI::SharedPointer<VSTGUI::CFontDesc> buttonFont {
+	    VSTGUI::makeOwned<VSTGUI::CFontDesc> ("DejaVu Sans", 10., VSTGUI::kBoldFace)};
 	VSTGUI::SharedPointer<VSTGUI::CFontDesc> textFont {VSTGUI::makeOwned<VSTGUI::CFontDesc> ("DejaVu Sans", 11.)};
 	VSTGUI::CColor panel {27, 31, 38, 255};
 	VSTGUI::CColor text {223, 228, 235, 255};

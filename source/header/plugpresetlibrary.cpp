@@ -42,7 +42,8 @@ PlugPresetLibrary::PlugPresetLibrary ()
 : PlugPresetLibrary (overridden ().empty () ? qxPresetLocations () : overridden ())
 {}
 
-PlugPresetLibrary::PlugPresetLibrary (std::vector<QXPresetLocation> where) : locations (std::move (where)) {}
+PlugPresetLibrary::PlugPresetLibrary (std::vector<QXPresetLocation> where) : locations (std::move (where))
+{}
 
 void PlugPresetLibrary::overrideLocations (std::vector<QXPresetLocation> where)
 {

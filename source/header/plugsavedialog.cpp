@@ -51,7 +51,8 @@ COnOffButton* makeButton (const CRect& r, const std::string& title, const PlugHe
 
 } // namespace
 
-PlugNameEntry::PlugNameEntry (const CRect& rect, const PlugHeaderLook& l) : CView (rect), look (l) {}
+PlugNameEntry::PlugNameEntry (const CRect& rect, const PlugHeaderLook& l) : CView (rect), look (l)
+{}
 
 void PlugNameEntry::setText (const std::string& utf8)
 {
@@ -169,8 +170,8 @@ PlugSaveDialog::PlugSaveDialog (const CPoint& origin, const PlugHeaderLook& l, c
 	addView (message);
 
 	cancel = makeButton (CRect (kWidth - 16. - 84., 94., kWidth - 16., 120.), "CANCEL", look, this);
-	confirm = makeButton (CRect (kWidth - 16. - 84. - 8. - 84., 94., kWidth - 16. - 84. - 8., 120.), "SAVE", look,
-	                      this);
+	confirm =
+	    makeButton (CRect (kWidth - 16. - 84. - 8. - 84., 94., kWidth - 16. - 84. - 8., 120.), "SAVE", look, this);
 	addView (confirm);
 	addView (cancel);
 }

@@ -8,11 +8,12 @@
 namespace VSTGUI {
 
 namespace {
-constexpr CCoord kInset = 1.;    // the frame
+constexpr CCoord kInset = 1.;     // the frame
 constexpr CCoord kTextInset = 8.; // left of each row's text
 } // namespace
 
-CListView::CListView (const CRect& rect) : CView (rect), font (getNormalFont ()) {}
+CListView::CListView (const CRect& rect) : CView (rect), font (getNormalFont ())
+{}
 
 void CListView::setRows (std::vector<Row> newRows)
 {
