@@ -69,7 +69,7 @@ void PlugPresetLibrary::scan ()
 			entry.user = location.user;
 			QXPresetFileContents contents;
 			entry.usable = qxReadPresetFile (entry.path, contents, entry.reason);
-			entry.name = entry.usable && !contents.name.empty () ? contents.name : utf8 (file.stem ());
+			entry.name = utf8 (file.stem ());
 			if (entry.usable)
 				entry.settings = contents.settings;
 			presets.push_back (std::move (entry));

@@ -16,7 +16,7 @@ namespace Vst {
 
 struct PlugPresetEntry
 {
-	std::string name; // the file's preset name, else its file name without the extension
+	std::string name; // the file's name without the extension, as the user and the hosts' browsers see it
 	std::string path; // UTF-8
 	bool user {false};
 	bool usable {false};

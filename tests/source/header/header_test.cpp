@@ -69,7 +69,8 @@ protected:
 		write (sharedFolder / "Air.vstpreset", "Air", soundWith (0.75, {{27, 0.7}, {28, 0.75}}));
 		write (sharedFolder / "Bass Boost.vstpreset", "Bass Boost", soundWith (0.7, {{3, 0.8}, {4, 0.8}}));
 		std::ofstream (sharedFolder / "Damaged.vstpreset") << "not a preset";
-		write (userFolder / "Mine.vstpreset", "Mine", soundWith (0.6, {{17, 0.25}}));
+		// Renamed in the file manager: listed by its file's name.
+		write (userFolder / "Mine.vstpreset", "Named Otherwise", soundWith (0.6, {{17, 0.25}}));
 		// A preset file of another plug-in: the class ID in the file's header differs.
 		std::vector<char> other = qxPresetFileBytes ("Other", PlugSettings ());
 		other[8] = other[8] == 'A' ? 'B' : 'A';
