@@ -162,6 +162,11 @@ void PlugHeaderController::valueChanged (CControl* control)
 		openZoomList ();
 }
 
+std::string PlugHeaderController::loadedPath () const
+{
+	return controller ? controller->getLoadedPresetPath () : std::string ();
+}
+
 bool PlugHeaderController::loadPreset (int index)
 {
 	const auto& entries = library.entries ();
@@ -169,7 +174,7 @@ bool PlugHeaderController::loadPreset (int index)
 	    !entries[static_cast<size_t> (index)].usable)
 		return false;
 	const PlugPresetEntry& entry = entries[static_cast<size_t> (index)];
-	loadedPath = entry.path;
+	controller->setLoadedPresetPath (entry.path);
 	editSoundValues (*controller, soundValuesOf (entry.settings));
 	showPresetTitle ();
 	return true;
@@ -177,7 +182,7 @@ bool PlugHeaderController::loadPreset (int index)
 
 bool PlugHeaderController::stepPreset (int direction)
 {
-	int from = library.indexOfPath (loadedPath);
+	int from = library.indexOfPath (loadedPath ());
 	if (from < 0)
 		from = getCurrentPreset ();
 	return loadPreset (library.step (from, direction));
@@ -187,7 +192,7 @@ int PlugHeaderController::getCurrentPreset () const
 {
 	if (!controller)
 		return -1;
-	const int loaded = library.indexOfPath (loadedPath);
+	const int loaded = library.indexOfPath (loadedPath ());
 	if (loaded >= 0)
 		return loaded;
 	return library.indexOfSound (settingsOf (currentSoundValues (*controller)));
@@ -198,7 +203,7 @@ std::string PlugHeaderController::getPresetTitle () const
 	if (!controller)
 		return kNoPresetTitle;
 	const PlugSettings now = settingsOf (currentSoundValues (*controller));
-	const int loaded = library.indexOfPath (loadedPath);
+	const int loaded = library.indexOfPath (loadedPath ());
 	if (loaded >= 0)
 	{
 		const PlugPresetEntry& entry = library.entries ()[static_cast<size_t> (loaded)];
@@ -268,7 +273,10 @@ void PlugHeaderController::openPresetList ()
 	for (const PlugPresetEntry& entry : library.entries ())
 	{
 		const std::string file = entry.path.substr (entry.path.find_last_of ("/\\") + 1);
-		rows.push_back ({entry.usable ? entry.name : file + " (unusable: " + entry.reason + ")", entry.usable});
+		// A line under the user's presets, above the factory ones.
+		const bool firstFactory = !entry.user && !rows.empty () && library.entries ()[rows.size () - 1].user;
+		rows.push_back (
+		    {entry.usable ? entry.name : file + " (unusable: " + entry.reason + ")", entry.usable, firstFactory});
 	}
 	if (rows.empty ())
 		rows.push_back ({"No presets found", false});
@@ -324,7 +332,7 @@ void PlugHeaderController::openSaveDialog ()
 	if (!editorFrame)
 		return;
 	closePopup ();
-	const int current = library.indexOfPath (loadedPath);
+	const int current = library.indexOfPath (loadedPath ());
 	const std::string name = current >= 0 && library.entries ()[static_cast<size_t> (current)].user
 	                             ? library.entries ()[static_cast<size_t> (current)].name
 	                             : std::string ();
@@ -357,7 +365,7 @@ void PlugHeaderController::savePreset (const std::string& name, bool replace)
 		return saveDialog->refuse (error);
 	closePopup ();
 	library.scan ();
-	loadedPath = library.userPathFor (name);
+	controller->setLoadedPresetPath (library.userPathFor (name));
 	showPresetTitle ();
 }
 

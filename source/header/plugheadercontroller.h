@@ -100,6 +100,9 @@ private:
 	VSTGUI::CFrame* frame () const;
 	VSTGUI::CListView* makeList (const VSTGUI::CRect& below, VSTGUI::CCoord width, int rows) const;
 	void closePopup ();
+	// The preset last loaded or saved in the header, "" for none (the controller keeps it while the
+	// editor is closed).
+	std::string loadedPath () const;
 	template <class T>
 	void take (T*& slot, T* view);
 
@@ -109,7 +112,6 @@ private:
 	PlugPresetLibrary library;
 	PlugHeaderLook look;
 	bool lookTaken {false};
-	std::string loadedPath; // the preset last loaded or saved here
 	VSTGUI::COnOffButton* previousButton {nullptr};
 	VSTGUI::COnOffButton* listButton {nullptr};
 	VSTGUI::COnOffButton* nextButton {nullptr};

@@ -81,6 +81,11 @@ protected:
 		controller = owned (new PlugController);
 		ASSERT_EQ (controller->initialize (&hostApplication), kResultOk);
 		controller->setComponentHandler (&handler);
+		openEditor ();
+	}
+	void openEditor ()
+	{
+		byTag.clear ();
 		editor = owned (controller->createEditor (QX_RESOURCE_DIR "/plug.uidesc"));
 		ASSERT_TRUE (editor && editor->createFrame ()) << (editor ? editor->getError () : "no editor");
 		std::vector<CControl*> controls;
@@ -214,6 +219,9 @@ TEST_F (Header, LoadingAPresetEditsOnlyWhatChangesAndLeavesTheBypass)
 
 	controller->setParamNormalized (5, 0.9);
 	EXPECT_EQ (title (), "Air *") << "edited since it was loaded";
+	editor = nullptr;
+	openEditor ();
+	EXPECT_EQ (title (), "Air *") << "the editor opened again";
 
 	// Keys: Down moves past the unusable row, Return loads.
 	handler.calls.clear ();

@@ -155,6 +155,12 @@ void CListView::draw (CDrawContext* context)
 			context->setFillColor (currentColor);
 			context->drawRect (CRect (r.left, r.top + 3., r.left + 3., r.bottom - 3.), kDrawFilled);
 		}
+		if (entry.separatorAbove && row > firstVisible)
+		{
+			context->setFrameColor (frameColor);
+			context->setLineWidth (1.);
+			context->drawLine (CPoint (r.left + 4., r.top + 0.5), CPoint (r.right - 4., r.top + 0.5));
+		}
 		context->setFontColor (!entry.enabled ? disabledFontColor : row == currentRow ? currentColor : fontColor);
 		CRect text (r);
 		text.left += kTextInset;

@@ -1,6 +1,6 @@
 // CListView: a short list of text rows to pick one from, as a popup shows it (a preset list, a
 // choice of zoom levels). One row is marked as the current one; rows can be disabled (shown dimmed,
-// never picked). A click on an enabled row, or Return on the highlighted one, picks it; Escape
+// never picked) and a line can set a group of rows apart. A click on an enabled row, or Return on the highlighted one, picks it; Escape
 // cancels. Up and Down move the highlight; the wheel scrolls a list longer than the view.
 #pragma once
 
@@ -21,6 +21,7 @@ public:
 	{
 		std::string title;
 		bool enabled {true};
+		bool separatorAbove {false}; // a line between this row and the one above (a new group)
 	};
 	using PickFunction = std::function<void (int row)>;
 	using CancelFunction = std::function<void ()>;
