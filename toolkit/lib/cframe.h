@@ -68,8 +68,9 @@ public:
 	void registerMouseObserver (IMouseObserver* observer);
 	void unregisterMouseObserver (IMouseObserver* observer);
 
-	//--- keyboard: the focus view is the last pressed view that wants the focus (null: none).
-	void setFocusView (CView* view) { focusView = view; }
+	//--- keyboard: the focus view is the last pressed view that wants the focus (null: none). A change
+	// calls looseFocus on the old one, then takeFocus on the new one.
+	void setFocusView (CView* view);
 	CView* getFocusView () const { return focusView; }
 	// Escape during a gesture cancels it; other keys go to the focus view. 1 when used, else -1.
 	int32_t keyDown (VstKeyCode& keyCode);
@@ -87,6 +88,8 @@ public:
 	void platformPointerWheel (const Platform::PointerEvent& event) override;
 	bool platformKeyDown (const VstKeyCode& key) override;
 	bool platformKeyUp (const VstKeyCode& key) override;
+	// The window lost the keyboard: so does the focus view.
+	void platformFocusLost () override;
 
 	// Overridden so that a frame's view size always starts at (0, 0).
 	void setViewSize (const CRect& rect, bool invalidate = true) override;

@@ -68,6 +68,9 @@ public:
 	// A key pressed or released while the window has the keyboard focus; true when it was used.
 	virtual bool platformKeyDown (const VstKeyCode& key) = 0;
 	virtual bool platformKeyUp (const VstKeyCode& key) = 0;
+	// The window had the keyboard focus and lost it (another window or the host took it). Not
+	// called when a host that keeps the focus itself stops passing keys (the pointer went away).
+	virtual void platformFocusLost () {}
 };
 
 // The host's event loop as the platform window needs it: readiness of a file descriptor and

@@ -227,7 +227,8 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 			if (!wParam)
 				cancelGesture (true);
 			return DefWindowProcW (hwnd, message, wParam, lParam);
-		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+		case WM_KILLFOCUS: client.platformFocusLost (); return 0;
 		case WM_DPICHANGED_AFTERPARENT: onParentDpiChanged (); return 0;
 		case WM_KEYDOWN:
 		case WM_KEYUP:
