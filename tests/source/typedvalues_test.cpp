@@ -330,6 +330,50 @@ TEST_F (TypedValues, AltClickAndOtherButtonsOpenNoField)
 	EXPECT_TRUE (handler.calls.empty ());
 }
 
+// The first rest of the pointer on a value box shows the hint above it, for a while or until the
+// pointer leaves the box; once only, and never after a field has been opened.
+TEST_F (TypedValues, TheFirstRestOnAValueBoxShowsAHintOnce)
+{
+	CParamDisplay* band = displayOf (kBand630Hz);
+	CParamDisplay* level = displayOf (kLevel);
+	ASSERT_TRUE (band && level);
+	const CButtonState none (0);
+	frame ()->mouseMoved (centreOf (band), none);
+	loop.advance (ValueEntry::kHintDelayMs - 1);
+	EXPECT_EQ (entry->getHint (), nullptr) << "not before the pointer has rested";
+	frame ()->mouseMoved (CPoint (5., 5.), none);
+	loop.advance (ValueEntry::kHintDelayMs);
+	EXPECT_EQ (entry->getHint (), nullptr) << "not once it left";
+
+	frame ()->mouseMoved (centreOf (level), none);
+	loop.advance (ValueEntry::kHintDelayMs);
+	CTextLabel* hint = entry->getHint ();
+	ASSERT_TRUE (hint);
+	EXPECT_EQ (hint->getText (), ValueEntry::kHintText);
+	CPoint boxTop (level->getViewSize ().left, level->getViewSize ().top);
+	level->localToFrame (boxTop);
+	EXPECT_LE (hint->getViewSize ().bottom, boxTop.y) << "above the box";
+	EXPECT_LE (hint->getViewSize ().right, frame ()->getWidth ()) << "inside the editor";
+	loop.advance (ValueEntry::kHintShowMs);
+	EXPECT_EQ (entry->getHint (), nullptr);
+
+	frame ()->mouseMoved (centreOf (band), none);
+	loop.advance (ValueEntry::kHintDelayMs);
+	EXPECT_EQ (entry->getHint (), nullptr) << "once in the editor's life";
+	EXPECT_TRUE (handler.calls.empty ());
+}
+
+TEST_F (TypedValues, NoHintOnceAFieldWasOpened)
+{
+	CParamDisplay* band = displayOf (kBand630Hz);
+	ASSERT_TRUE (band);
+	clickAt (centreOf (band));
+	press (VKEY_ESCAPE);
+	frame ()->mouseMoved (centreOf (displayOf (kBand20Hz)), CButtonState (0));
+	loop.advance (ValueEntry::kHintDelayMs);
+	EXPECT_EQ (entry->getHint (), nullptr);
+}
+
 // Closing the editor with the field open leaves no gesture open and no view behind.
 TEST_F (TypedValues, TheEditorClosesWithTheFieldOpen)
 {

@@ -161,7 +161,11 @@ int32_t CFrame::keyUp (VstKeyCode& keyCode)
 CMouseEventResult CFrame::mouseMoved (const CPoint& where, const CButtonState& buttons)
 {
 	if (!gestureActive)
+	{
+		for (IMouseObserver* observer : std::vector<IMouseObserver*> (mouseObservers))
+			observer->onMouseMoved (this, where, buttons);
 		return kMouseEventNotHandled;
+	}
 	CPoint p (where);
 	CMouseEventResult result = CViewContainer::onMouseMoved (p, buttons);
 	if (!getMouseDownView ())

@@ -23,6 +23,8 @@ class IMouseObserver
 public:
 	virtual ~IMouseObserver () = default;
 	virtual CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where, const CButtonState& buttons) = 0;
+	// The pointer moved over the frame with no gesture open (hovering).
+	virtual void onMouseMoved (CFrame* frame, const CPoint& where, const CButtonState& buttons) {}
 };
 
 class CFrame : public CViewContainer, public Platform::IWindowClient

@@ -59,6 +59,7 @@ ValueEntry::ValueEntry (EditController* c, CFrame* f, const ParameterBinding& b,
 	CColor color;
 	if (description && description->getColor ("accent", color))
 	{
+		hintFrameColor = color;
 		field->setFrameColor (color);
 		field->setSelectionColor (CColor (color.red, color.green, color.blue, 0x70));
 	}
@@ -71,6 +72,9 @@ ValueEntry::ValueEntry (EditController* c, CFrame* f, const ParameterBinding& b,
 
 ValueEntry::~ValueEntry () noexcept
 {
+	hideHint ();
+	if (hintTimer)
+		hintTimer->stop ();
 	close ();
 	frame->unregisterMouseObserver (this);
 	field->unregisterViewListener (this);
@@ -116,6 +120,8 @@ bool ValueEntry::open (CParamDisplay* target)
 	}
 	display = target;
 	display->registerViewListener (this);
+	hintDone = true; // found out already
+	hideHint ();
 	field->invalid ();
 	frame->setFocusView (field);
 	return true;
@@ -188,8 +194,90 @@ bool ValueEntry::commit ()
 	return true;
 }
 
+CParamDisplay* ValueEntry::typeableAt (const CPoint& where) const
+{
+	auto target = dynamic_cast<CParamDisplay*> (frame->getViewAt (where, true));
+	return isTypeable (target) ? target : nullptr;
+}
+
+void ValueEntry::onMouseMoved (CFrame*, const CPoint& where, const CButtonState& buttons)
+{
+	if (hintDone && !getHint ())
+		return;
+	CParamDisplay* target = display ? nullptr : typeableAt (where);
+	if (target == hovered)
+		return;
+	hovered = target;
+	if (getHint ())
+	{
+		hideHint ();
+		return;
+	}
+	if (!hintTimer)
+		hintTimer = SharedPointer<CVSTGUITimer> (
+		    new CVSTGUITimer ([this] (CVSTGUITimer*) { onHintTimer (); }, kHintDelayMs, false), false);
+	if (hovered)
+	{
+		hintTimer->setFireTime (kHintDelayMs);
+		hintTimer->start ();
+	}
+	else
+		hintTimer->stop ();
+}
+
+void ValueEntry::onHintTimer ()
+{
+	hintTimer->stop ();
+	if (getHint ())
+		hideHint ();
+	else if (!hintDone && hovered && !display && isTypeable (hovered))
+	{
+		showHint ();
+		hintTimer->setFireTime (kHintShowMs);
+		hintTimer->start ();
+	}
+}
+
+// Above the display, centred on it and kept inside the frame; in the frame itself, so that no
+// panel cuts it off.
+void ValueEntry::showHint ()
+{
+	hintDone = true;
+	CRect box = hovered->getViewSize ();
+	CPoint origin (box.left, box.top);
+	hovered->localToFrame (origin);
+	box.offset (origin.x - box.left, origin.y - box.top);
+	const CCoord width = 112.;
+	const CCoord height = box.getHeight () + 2.;
+	CCoord left = box.getCenter ().x - width / 2.;
+	left = std::max (2., std::min (left, frame->getWidth () - width - 2.));
+	const CRect rect (left, box.top - height - 3., left + width, box.top - 3.);
+	hint = SharedPointer<CTextLabel> (new CTextLabel (rect, kHintText), false);
+	hint->setFont (hovered->getFont ());
+	hint->setFontColor (hovered->getFontColor ());
+	hint->setBackColor (hovered->getBackColor ());
+	hint->setFrameColor (hintFrameColor);
+	hint->setStyle (CParamDisplay::kRoundRectStyle);
+	hint->setRoundRectRadius (3.);
+	hint->setMouseEnabled (false);
+	hint->remember (); // the frame's reference
+	if (!frame->addView (hint))
+		hint->forget ();
+}
+
+void ValueEntry::hideHint ()
+{
+	if (hint && hint->isAttached ())
+		frame->removeView (hint, true);
+	hint = nullptr;
+}
+
 CMouseEventResult ValueEntry::onMouseDown (CFrame*, const CPoint& where, const CButtonState& buttons)
 {
+	hideHint ();
+	hovered = nullptr;
+	if (hintTimer)
+		hintTimer->stop ();
 	if (display)
 	{
 		CPoint local (where);
@@ -201,8 +289,8 @@ CMouseEventResult ValueEntry::onMouseDown (CFrame*, const CPoint& where, const C
 	// Alt-click stays what the controls make of it; other modifiers open the field as well.
 	if (!buttons.isLeftButton () || (buttons.getModifierState () & kAlt))
 		return kMouseEventNotHandled;
-	auto target = dynamic_cast<CParamDisplay*> (frame->getViewAt (where, true));
-	return isTypeable (target) && open (target) ? kMouseEventHandled : kMouseEventNotHandled;
+	CParamDisplay* target = typeableAt (where);
+	return target && open (target) ? kMouseEventHandled : kMouseEventNotHandled;
 }
 
 void ValueEntry::textEditCommit (CTextEdit*)

@@ -13,11 +13,16 @@
 //
 // The field is a view in the display's own container, at the display's rectangle: whatever scales
 // the view tree scales it too.
+//
+// The first time the pointer rests on a value display (kHintDelayMs without moving off it) a hint
+// above it says what a click does, for kHintShowMs or until the pointer leaves the display or
+// presses; it is shown once in an editor's life, and not at all once a field has been opened.
 #pragma once
 
 #include "../lib/cframe.h"
 #include "../lib/controls/cparamdisplay.h"
 #include "../lib/controls/ctextedit.h"
+#include "../lib/cvstguitimer.h"
 
 #include "pluginterfaces/vst/vsttypes.h"
 
@@ -68,8 +73,15 @@ public:
 	// Enter: commits the field's text, or refuses it. True when committed (the field is then closed).
 	bool commit ();
 
+	static constexpr uint32_t kHintDelayMs = 700;
+	static constexpr uint32_t kHintShowMs = 3000;
+	static constexpr const char* kHintText = "Click to type a value";
+	// The hint while it is shown, else null.
+	CTextLabel* getHint () const { return hint && hint->isAttached () ? hint.get () : nullptr; }
+
 	//--- IMouseObserver
 	CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where, const CButtonState& buttons) override;
+	void onMouseMoved (CFrame* frame, const CPoint& where, const CButtonState& buttons) override;
 	//--- ITextEditListener
 	void textEditCommit (CTextEdit* field) override;
 	void textEditCancel (CTextEdit* field) override;
@@ -81,6 +93,10 @@ public:
 
 private:
 	bool isTypeable (CParamDisplay* candidate) const;
+	CParamDisplay* typeableAt (const CPoint& where) const;
+	void onHintTimer ();
+	void showHint ();
+	void hideHint ();
 
 	Steinberg::Vst::EditController* controller;
 	CFrame* frame;
@@ -88,6 +104,12 @@ private:
 	SharedPointer<CTextEdit> field;
 	CParamDisplay* display {nullptr};
 	std::string shownText; // the display's text when the field opened
+
+	CParamDisplay* hovered {nullptr}; // the display under the resting pointer
+	bool hintDone {false};            // shown already, or no longer needed
+	SharedPointer<CTextLabel> hint;
+	SharedPointer<CVSTGUITimer> hintTimer;
+	CColor hintFrameColor {0x3f, 0xa9, 0xf5, 0xff};
 };
 
 } // namespace VSTGUI
