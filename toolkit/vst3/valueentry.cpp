@@ -141,9 +141,9 @@ void ValueEntry::close ()
 ValueEntry::Reading ValueEntry::read (ParamID id, const std::u32string& text, double& normalised) const
 {
 	// The parameter's own reading gives the value ...
-	std::u16string text16;
+	std::basic_string<char16> text16;
 	for (char32_t c : text.substr (0, 127))
-		text16 += c < 0x10000 ? static_cast<char16_t> (c) : u'\ufffd';
+		text16 += static_cast<char16> (c < 0x10000 ? c : 0xfffd);
 	ParamValue value = 0.;
 	if (controller->getParamValueByString (id, const_cast<char16*> (text16.c_str ()), value) != kResultOk)
 		return Reading::notANumber;
