@@ -12,6 +12,7 @@
 #include "lib/controls/cslider.h"
 #include "lib/controls/ctextedit.h"
 #include "lib/manualeventloop.h"
+#include "pluginterfaces/base/keycodes.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vst3/valueentry.h"
 #include "vst3/vst3editor.h"
@@ -328,6 +329,31 @@ TEST_F (TypedValues, AltClickAndOtherButtonsOpenNoField)
 	clickAt (centreOf (display), kMButton);
 	EXPECT_FALSE (entry->isOpen ());
 	EXPECT_TRUE (handler.calls.empty ());
+}
+
+// Keys from the host (IPlugView::onKeyDown), as hosts that keep the keyboard pass them: characters,
+// and Backspace, Delete, Home, Tab and Escape as virtual keys; its shortcuts stay the host's.
+TEST_F (TypedValues, TheHostsKeysTypeIntoTheField)
+{
+	clickAt (centreOf (displayOf (kBand630Hz)));
+	auto hostKey = [&] (char c, int16 keyCode = 0, int16 modifiers = 0) {
+		return editor->onKeyDown (static_cast<char16> (c), keyCode, modifiers);
+	};
+	for (char c : std::string ("7-2,5"))
+		EXPECT_EQ (hostKey (c), kResultTrue);
+	EXPECT_EQ (hostKey (0, KEY_HOME), kResultTrue);
+	EXPECT_EQ (hostKey (0, KEY_DELETE), kResultTrue);
+	EXPECT_EQ (hostKey (0, KEY_BACK), kResultTrue) << "nothing before the caret: no change";
+	EXPECT_EQ (entry->getField ()->getText (), "-2,5");
+	EXPECT_EQ (hostKey ('s', 0, kCommandKey), kResultFalse) << "the host's shortcut";
+	EXPECT_EQ (hostKey (0, KEY_TAB, kShiftKey), kResultTrue);
+	EXPECT_EQ (handler.calls, (std::vector<std::string> {"begin 16", "perform 16", "end 16"}));
+	EXPECT_NEAR (plainOf (kBand630Hz), -2.5, 1e-12);
+	ASSERT_TRUE (entry->isOpen ());
+	EXPECT_EQ (entry->getDisplay ()->getTag (), 15);
+	EXPECT_EQ (hostKey (0, KEY_ESCAPE), kResultTrue);
+	EXPECT_FALSE (entry->isOpen ());
+	EXPECT_EQ (hostKey ('1'), kResultFalse) << "no field, no slider with the focus: the host's key";
 }
 
 // The first rest of the pointer on a value box shows the hint above it, for a while or until the
