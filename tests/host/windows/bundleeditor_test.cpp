@@ -100,7 +100,7 @@ TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 
 // Typed values with the system's real keys (SendInput): Shift+Tab commits a changed text and
 // moves to the previous band, Tab to the next; Escape closes the field, after which the keys type
-// nothing; the window losing the keyboard focus closes it too.
+// nothing; the keyboard focus going to another window closes it too.
 TEST_F (BundleEditor, RealKeysTypeValuesMoveWithTabAndCancel)
 {
 	openEditor ();
@@ -143,7 +143,8 @@ TEST_F (BundleEditor, RealKeysTypeValuesMoveWithTabAndCancel)
 	session->serveUntilQuiet ();
 	EXPECT_TRUE (handler.calls.empty ());
 
-	// The host takes the keyboard focus: the field goes.
+	// The host's window that holds the editor taking the keyboard focus back leaves the field (a host
+	// that passes keys itself); another window taking it closes the field.
 	input.click (session->window ().id (), int (box.centreX), int (box.centreY));
 	session->serveUntilQuiet ();
 	SetFocus (session->window ().id ());
@@ -151,10 +152,25 @@ TEST_F (BundleEditor, RealKeysTypeValuesMoveWithTabAndCancel)
 	SetFocus (session->window ().mappedChild ());
 	typeText ("2");
 	input.key (VK_RETURN);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 14. / 24.);
+
+	handler.calls.clear ();
+	HWND elsewhere = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, session->window ().id (),
+	                                  nullptr, nullptr, nullptr);
+	ASSERT_TRUE (elsewhere);
+	input.click (session->window ().id (), int (box.centreX), int (box.centreY));
 	session->serveUntilQuiet ();
+	SetFocus (elsewhere);
+	session->serveUntilQuiet ();
+	SetFocus (session->window ().mappedChild ());
+	typeText ("1");
+	input.key (VK_RETURN);
+	session->serveUntilQuiet ();
+	DestroyWindow (elsewhere);
 	ASSERT_TRUE (input.ready ()) << input.error ();
-	EXPECT_TRUE (handler.calls.empty ()) << "the focus went, and the field with it";
-	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.25);
+	EXPECT_TRUE (handler.calls.empty ()) << "the focus went elsewhere, and the field with it";
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 14. / 24.);
 }
 
 TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)

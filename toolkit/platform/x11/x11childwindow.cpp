@@ -503,7 +503,8 @@ void X11ChildWindow::onKey (const xcb_key_press_event_t& event, bool press)
 
 // Focus that follows the pointer (the pointer entering or leaving while the focus is on an ancestor)
 // and grabs (a window manager's shortcut) are no real change of focus: only a focus the window had
-// and another window took counts as lost.
+// and a window elsewhere took counts as lost. The focus going back to a window that holds this one
+// (a host that keeps the keyboard and passes keys through the view) is no loss either.
 void X11ChildWindow::onFocus (const xcb_focus_in_event_t& event, bool in)
 {
 	if (event.event != window || event.mode != XCB_NOTIFY_MODE_NORMAL || event.detail == XCB_NOTIFY_DETAIL_POINTER ||
@@ -514,7 +515,8 @@ void X11ChildWindow::onFocus (const xcb_focus_in_event_t& event, bool in)
 	else if (serverFocus && event.detail != XCB_NOTIFY_DETAIL_INFERIOR)
 	{
 		serverFocus = false;
-		client.platformFocusLost ();
+		if (event.detail != XCB_NOTIFY_DETAIL_ANCESTOR)
+			client.platformFocusLost ();
 	}
 }
 
