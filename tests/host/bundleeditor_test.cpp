@@ -12,6 +12,7 @@
 #include "realx.h"
 #include "menuhandler.h"
 #include "serve.h"
+#include "valueboxes.h"
 
 #include "pluginterfaces/vst/ivstplugview.h"
 
@@ -150,6 +151,8 @@ TEST_F (BundleEditor, AWheelGestureEndsOnTheHostsTimer)
 
 constexpr uint32_t kKeysymUp = 0xff52;
 constexpr uint32_t kKeysymEscape = 0xff1b;
+constexpr uint32_t kKeysymTab = 0xff09;
+constexpr uint32_t kKeysymReturn = 0xff0d;
 const std::vector<std::string> kKeyGesture {"begin 16", "perform 16", "end 16"};
 
 TEST_F (BundleEditor, InAnXEmbedEmbedderItPaintsTakesClicksAndTheKeysTheEmbedderPasses)
@@ -274,6 +277,72 @@ TEST_F (BundleEditor, TheHostsChangesAreDrawn)
 	EXPECT_TRUE (handler.calls.empty ()); // a host change is not echoed back
 	cairo_surface_destroy (before);
 	cairo_surface_destroy (after);
+}
+
+// Typed values with the server's real keys: Shift+Tab (ISO_Left_Tab on the server's keyboard)
+// commits a changed text and moves to the previous band, Tab to the next; Escape closes the field,
+// after which the keys type nothing. Through an XEmbed embedder, the embedder taking the focus away
+// closes the field too.
+TEST_F (BundleEditor, RealKeysTypeValuesMoveWithTabAndCancel)
+{
+	for (const auto embedding : {QXHost::Embedding::Reparent, QXHost::Embedding::XEmbed})
+	{
+		SCOPED_TRACE (embedding == QXHost::Embedding::XEmbed ? "XEmbed" : "plain child");
+		session.reset ();
+		handler.calls.clear ();
+		for (ParamID id : {kBand630Hz, ParamID (15)})
+			controller ()->setParamNormalized (id, 0.5);
+		openEditor (embedding);
+		QXHost::ValueBox box;
+		std::string error;
+		ASSERT_TRUE (QXHost::findValueBox (QX_TEST_BUNDLE, kBand630Hz, box, error)) << error;
+		QXHost::FakeInput input (session->window ().connection ());
+		ASSERT_TRUE (input.ready ()) << input.error ();
+		auto typeText = [&] (const std::string& text) {
+			for (char c : text)
+			{
+				ASSERT_TRUE (input.typeCharacter (static_cast<unsigned char> (c)));
+				session->serveUntilQuiet ();
+			}
+		};
+		input.click (session->window ().id (), int (box.centreX), int (box.centreY));
+		session->serveUntilQuiet ();
+		typeText ("-6");
+		input.key (kKeysymTab, QXHost::kFakeShift);
+		ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+		EXPECT_EQ (handler.calls, kKeyGesture);
+		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.25);
+
+		handler.calls.clear ();
+		typeText ("3");
+		input.key (kKeysymTab);
+		ASSERT_TRUE (serveUntilEnd (15));
+		EXPECT_EQ (handler.calls, (std::vector<std::string> {"begin 15", "perform 15", "end 15"}));
+		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (15), 0.625);
+
+		// Back on 630 Hz: Escape, then keys that reach no field.
+		handler.calls.clear ();
+		typeText ("9");
+		input.key (kKeysymEscape);
+		typeText ("1");
+		input.key (kKeysymReturn);
+		session->serveUntilQuiet ();
+		EXPECT_TRUE (handler.calls.empty ());
+		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.25);
+
+		if (QXHost::XEmbedEmbedder* embedder = session->window ().embedder ())
+		{
+			input.click (session->window ().id (), int (box.centreX), int (box.centreY));
+			session->serveUntilQuiet ();
+			embedder->focusOut ();
+			session->serveUntilQuiet ();
+			embedder->focusIn ();
+			typeText ("2");
+			input.key (kKeysymReturn);
+			session->serveUntilQuiet ();
+			EXPECT_TRUE (handler.calls.empty ()) << "the focus went, and the field with it";
+		}
+	}
 }
 
 // A user's edit of the installed description that the loader cannot fully use (an attribute it

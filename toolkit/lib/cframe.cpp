@@ -125,6 +125,24 @@ void CFrame::unregisterMouseObserver (IMouseObserver* observer)
 	                      mouseObservers.end ());
 }
 
+void CFrame::setFocusView (CView* view)
+{
+	if (view == focusView)
+		return;
+	CView* old = focusView;
+	focusView = view;
+	if (old)
+		old->looseFocus ();
+	// The old view's listeners may have moved the focus on already.
+	if (view && focusView == view)
+		view->takeFocus ();
+}
+
+void CFrame::platformFocusLost ()
+{
+	setFocusView (nullptr);
+}
+
 int32_t CFrame::keyDown (VstKeyCode& keyCode)
 {
 	if (keyCode.virt == VKEY_ESCAPE && gestureActive)
@@ -143,7 +161,11 @@ int32_t CFrame::keyUp (VstKeyCode& keyCode)
 CMouseEventResult CFrame::mouseMoved (const CPoint& where, const CButtonState& buttons)
 {
 	if (!gestureActive)
+	{
+		for (IMouseObserver* observer : std::vector<IMouseObserver*> (mouseObservers))
+			observer->onMouseMoved (this, where, buttons);
 		return kMouseEventNotHandled;
+	}
 	CPoint p (where);
 	CMouseEventResult result = CViewContainer::onMouseMoved (p, buttons);
 	if (!getMouseDownView ())

@@ -23,6 +23,8 @@ class IMouseObserver
 public:
 	virtual ~IMouseObserver () = default;
 	virtual CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where, const CButtonState& buttons) = 0;
+	// The pointer moved over the frame with no gesture open (hovering).
+	virtual void onMouseMoved (CFrame* frame, const CPoint& where, const CButtonState& buttons) {}
 };
 
 class CFrame : public CViewContainer, public Platform::IWindowClient
@@ -68,8 +70,9 @@ public:
 	void registerMouseObserver (IMouseObserver* observer);
 	void unregisterMouseObserver (IMouseObserver* observer);
 
-	//--- keyboard: the focus view is the last pressed view that wants the focus (null: none).
-	void setFocusView (CView* view) { focusView = view; }
+	//--- keyboard: the focus view is the last pressed view that wants the focus (null: none). A change
+	// calls looseFocus on the old one, then takeFocus on the new one.
+	void setFocusView (CView* view);
 	CView* getFocusView () const { return focusView; }
 	// Escape during a gesture cancels it; other keys go to the focus view. 1 when used, else -1.
 	int32_t keyDown (VstKeyCode& keyCode);
@@ -87,6 +90,8 @@ public:
 	void platformPointerWheel (const Platform::PointerEvent& event) override;
 	bool platformKeyDown (const VstKeyCode& key) override;
 	bool platformKeyUp (const VstKeyCode& key) override;
+	// The window lost the keyboard: so does the focus view.
+	void platformFocusLost () override;
 
 	// Overridden so that a frame's view size always starts at (0, 0).
 	void setViewSize (const CRect& rect, bool invalidate = true) override;

@@ -180,6 +180,16 @@ bool CView::removed (CView* parentView)
 	return true;
 }
 
+void CView::takeFocus ()
+{
+	forEachViewListener ([this] (IViewListener* l) { l->viewTookFocus (this); });
+}
+
+void CView::looseFocus ()
+{
+	forEachViewListener ([this] (IViewListener* l) { l->viewLostFocus (this); });
+}
+
 void CView::registerViewListener (IViewListener* listener)
 {
 	if (listener && std::find (viewListeners.begin (), viewListeners.end (), listener) == viewListeners.end ())

@@ -55,6 +55,10 @@ public:
 	virtual int32_t onKeyUp (VstKeyCode& keyCode) { return -1; }
 	// True for views that take the keyboard focus when pressed.
 	virtual bool wantsFocus () const { return false; }
+	// Called by the frame when the view becomes its focus view or stops being it; they tell the
+	// view listeners (viewTookFocus, viewLostFocus).
+	virtual void takeFocus ();
+	virtual void looseFocus ();
 
 	//--- geometry
 	const CRect& getViewSize () const { return size; }

@@ -16,7 +16,10 @@ enum VirtualKey : uint8_t
 	VKEY_ESCAPE,
 	VKEY_RETURN,
 	VKEY_TAB,
-	VKEY_BACK, // Backspace
+	VKEY_BACK,   // Backspace
+	VKEY_DELETE, // the key that deletes forwards
+	VKEY_HOME,
+	VKEY_END,
 };
 
 enum KeyModifier : uint8_t

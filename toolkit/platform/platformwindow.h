@@ -68,6 +68,10 @@ public:
 	// A key pressed or released while the window has the keyboard focus; true when it was used.
 	virtual bool platformKeyDown (const VstKeyCode& key) = 0;
 	virtual bool platformKeyUp (const VstKeyCode& key) = 0;
+	// The window had the keyboard focus and lost it to a window elsewhere (another application, or
+	// another part of the host). Not called when the focus goes back to a window that holds this
+	// one, nor when a host that keeps the focus itself stops passing keys (the pointer went away).
+	virtual void platformFocusLost () {}
 };
 
 // The host's event loop as the platform window needs it: readiness of a file descriptor and

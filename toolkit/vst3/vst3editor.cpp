@@ -6,6 +6,7 @@
 #include "hostcontextmenu.h"
 #include "moduleresources.h"
 #include "parameterbinding.h"
+#include "valueentry.h"
 #include "../uidescription/uilimits.h"
 
 #include "pluginterfaces/base/keycodes.h"
@@ -60,6 +61,9 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 		case KEY_ENTER: key.virt = VKEY_RETURN; break;
 		case KEY_TAB: key.virt = VKEY_TAB; break;
 		case KEY_BACK: key.virt = VKEY_BACK; break;
+		case KEY_DELETE: key.virt = VKEY_DELETE; break;
+		case KEY_HOME: key.virt = VKEY_HOME; break;
+		case KEY_END: key.virt = VKEY_END; break;
 		default: key.character = character; break;
 	}
 	if (modifiers & kShiftKey)
@@ -139,6 +143,8 @@ bool VST3Editor::createFrame ()
 		return false;
 	}
 	frame->addView (view);
+	// Before the editor's own observer: any press outside an open field closes it first.
+	valueEntry = std::make_unique<ValueEntry> (controller, frame, *binding, description.get ());
 	frame->registerMouseObserver (this);
 	bindControls ();
 	return true;
@@ -166,6 +172,7 @@ void VST3Editor::destroyFrame ()
 		return;
 	if (frame->isMouseGestureActive ())
 		frame->mouseCancel ();
+	valueEntry.reset ();
 	binding->unbindAll ();
 	frame->unregisterMouseObserver (this);
 	frame->setPlatformWindow (nullptr);

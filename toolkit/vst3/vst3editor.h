@@ -14,7 +14,8 @@
 // changes; each change of size goes to the host through IPlugFrame::resizeView.
 //
 // Keys reach the view from the host (onKeyDown, onKeyUp) and from the window while it has the
-// focus; both go to the frame's focus view. A right-click asks the host for its context menu of
+// focus; both go to the frame's focus view. A click on a value display opens a field to type the
+// value into (ValueEntry). A right-click asks the host for its context menu of
 // the parameter under the pointer, with the delegate's entries added.
 #pragma once
 
@@ -35,6 +36,7 @@
 namespace VSTGUI {
 
 class ParameterBinding;
+class ValueEntry;
 
 class VST3Editor : public Steinberg::Vst::EditorView,
                    public IController,
@@ -57,6 +59,8 @@ public:
 	CFrame* getFrame () const { return frame; }
 	double getContentScaleFactor () const { return scaleFactor; }
 	ParameterBinding* getParameterBinding () const { return binding.get (); }
+	// Typing into the value displays (valueentry.h); null while there is no view tree.
+	ValueEntry* getValueEntry () const { return valueEntry.get (); }
 
 	// Builds the view tree without a window (attached does this first; offscreen use and tests
 	// call it directly). False with getError () when the description has no such template.
@@ -128,6 +132,7 @@ private:
 	VST3EditorDelegate* delegate {nullptr};
 	Steinberg::IPtr<ParameterBinding> binding;
 	CFrame* frame {nullptr};
+	std::unique_ptr<ValueEntry> valueEntry;
 	std::unique_ptr<Platform::IEventLoop> eventLoop;
 	std::unique_ptr<Platform::IWindow> window;
 };

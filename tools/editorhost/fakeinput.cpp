@@ -3,6 +3,7 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -68,6 +69,35 @@ uint8_t FakeInput::keycodeOf (uint32_t keysym) const
 		if (keysyms[i] == keysym)
 			return static_cast<uint8_t> (setup->min_keycode + i / mapping->keysyms_per_keycode);
 	return 0;
+}
+
+bool FakeInput::typeCharacter (char32_t character)
+{
+	if (!((character >= 0x20 && character <= 0x7e) || (character >= 0xa0 && character <= 0xff)))
+		return false; // Latin-1 keysyms are their code points
+	const xcb_setup_t* setup = xcb_get_setup (connection);
+	const uint8_t count = static_cast<uint8_t> (setup->max_keycode - setup->min_keycode + 1);
+	XcbPtr<xcb_get_keyboard_mapping_reply_t> mapping (xcb_get_keyboard_mapping_reply (
+	    connection, xcb_get_keyboard_mapping (connection, setup->min_keycode, count), nullptr));
+	if (!mapping || mapping->keysyms_per_keycode == 0)
+		return false;
+	const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms (mapping.get ());
+	const int per = mapping->keysyms_per_keycode;
+	const int total = xcb_get_keyboard_mapping_keysyms_length (mapping.get ());
+	// A key's first two keysyms are what it types without and with Shift.
+	for (int column = 0; column < std::min (per, 2); ++column)
+		for (int i = column; i < total; i += per)
+			if (keysyms[i] == character)
+			{
+				const uint32_t held = column == 1 ? static_cast<uint32_t> (kFakeShift) : 0u;
+				modifiers (held, true);
+				send (XCB_KEY_PRESS, static_cast<uint8_t> (setup->min_keycode + i / per));
+				send (XCB_KEY_RELEASE, static_cast<uint8_t> (setup->min_keycode + i / per));
+				modifiers (held, false);
+				sync ();
+				return true;
+			}
+	return false;
 }
 
 void FakeInput::modifiers (uint32_t bits, bool press)

@@ -30,6 +30,9 @@ public:
 	void key (uint32_t keysym, uint32_t modifierBits = 0);
 	// The keycode of a keysym on the server's keyboard (0 when none has it).
 	uint8_t keycodeOf (uint32_t keysym) const;
+	// Types a character (Latin-1) with the key that has it, Shift held when it is the key's
+	// shifted one. False when no key of the keyboard has it.
+	bool typeCharacter (char32_t character);
 
 	// Move, hold the modifiers, press and release the button, let go of the modifiers.
 	void click (xcb_window_t window, int x, int y, uint8_t number = 1, uint32_t modifierBits = 0);

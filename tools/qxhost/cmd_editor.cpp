@@ -18,9 +18,11 @@
 #include "pollloop.h"
 #include "qxnumbers.h"
 #include "settings.h"
+#include "valueboxes.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -42,10 +44,24 @@ struct Click
 	int x, y;
 };
 
+// --type: a text typed into a value box, then Enter.
+struct Typing
+{
+	ParamID id;
+	std::string text;
+};
+
+#if defined(_WIN32)
+constexpr uint16_t kEnterKey = 0x0d; // VK_RETURN
+#else
+constexpr uint32_t kEnterKey = 0xff0d; // the Return keysym
+#endif
+
 struct EditorCommandOptions
 {
 	QXHost::EditorOptions window;
 	std::vector<Click> clicks;
+	std::vector<Typing> typed;
 	std::string screenshot;
 	std::vector<ParamID> printed;
 	bool printEdits {false};
@@ -144,6 +160,24 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 		}
 		options.clicks.push_back ({static_cast<int> (x), static_cast<int> (y)});
 	}
+	for (const std::string& typing : args.all ("type"))
+	{
+		const auto equals = typing.find ('=');
+		const std::string box = typing.substr (0, equals);
+		long long band = 0;
+		const bool level = box == "level";
+		const bool text =
+		    equals != std::string::npos && std::all_of (typing.begin () + static_cast<std::ptrdiff_t> (equals) + 1,
+		                                                typing.end (), [] (char c) { return c >= 0x20 && c <= 0x7e; });
+		if (!text || (!level && (!parseInteger (box, band) || band < 1 || band > 31)))
+		{
+			error = "--type takes N=TEXT with a band number N from 1 (20 Hz) to 31 (20 kHz) or 'level', and "
+			        "printable ASCII text, not '" +
+			        typing + "'";
+			return false;
+		}
+		options.typed.push_back ({level ? 0u : static_cast<ParamID> (band), typing.substr (equals + 1)});
+	}
 	for (const std::string& id : args.all ("print-param"))
 	{
 		long long value = 0;
@@ -180,9 +214,9 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 
 // What the editor does once it is on screen; false with the reason when something fails.
 bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options, const PluginInstance& plugin,
-            std::string& error)
+            IPlugView& view, const std::string& bundlePath, std::string& error)
 {
-	if (!options.clicks.empty ())
+	if (!options.clicks.empty () || !options.typed.empty ())
 	{
 #if defined(_WIN32)
 		QXHost::FakeInput input;
@@ -198,6 +232,37 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 		{
 			input.click (session.window ().id (), click.x, click.y);
 			session.serveUntilQuiet ();
+		}
+		// Each text: a click on the value box (where the description puts it, at the editor's
+		// scale), a key for each character, then Enter; a refused text's field closes at the next
+		// click.
+		for (const Typing& typing : options.typed)
+		{
+			QXHost::ValueBox box;
+			if (!QXHost::findValueBox (bundlePath, static_cast<int32_t> (typing.id), box, error))
+				return false;
+			ViewRect size;
+			view.getSize (&size);
+			const double scale = box.templateWidth > 0. ? size.getWidth () / box.templateWidth : 1.;
+			input.click (session.window ().id (), static_cast<int> (std::lround (box.centreX * scale)),
+			             static_cast<int> (std::lround (box.centreY * scale)));
+			session.serveUntilQuiet ();
+			for (char c : typing.text)
+			{
+				if (!input.typeCharacter (static_cast<unsigned char> (c)))
+				{
+					error = std::string ("the keyboard has no key for '") + c + "'";
+					return false;
+				}
+				session.serveUntilQuiet ();
+			}
+			input.key (kEnterKey);
+			session.serveUntilQuiet ();
+			if (!input.ready ())
+			{
+				error = "cannot type: " + input.error ();
+				return false;
+			}
 		}
 	}
 	// The clicks come at once; what the editor then shows is taken after the time asked for.
@@ -220,12 +285,13 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 
 int runEditor (const std::vector<std::string>& argv)
 {
-	Arguments args (argv, {"bundle", "band", "level", "scale", "click", "screenshot", "print-param", "play", "after"}, {
-		"bypass", "print-edits",
+	Arguments args (
+	    argv, {"bundle", "band", "level", "scale", "click", "type", "screenshot", "print-param", "play", "after"}, {
+		    "bypass", "print-edits",
 #if !defined(_WIN32)
-		    "xembed"
+		        "xembed"
 #endif
-	});
+	    });
 	EditorCommandOptions options;
 	std::string error;
 	if (!parseOptions (args, options, error))
@@ -302,10 +368,11 @@ int runEditor (const std::vector<std::string>& argv)
 #endif
 		else if (session)
 		{
-			const bool automatic = !options.clicks.empty () || !options.screenshot.empty () ||
-			                       !options.printed.empty () || options.afterMs >= 0;
+			const bool automatic = !options.clicks.empty () || !options.typed.empty () ||
+			                       !options.screenshot.empty () || !options.printed.empty () || options.afterMs >= 0;
+			const auto bundle = args.value ("bundle");
 			if (automatic)
-				drive (*session, options, *plugin, error);
+				drive (*session, options, *plugin, *view, bundle ? *bundle : QXHost::defaultBundlePath (), error);
 			else
 				session->serveUntilClosed ();
 		}
@@ -343,23 +410,26 @@ int runEditor (const std::vector<std::string>& argv)
 const Command editorCommand {
     "editor",
     "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
-    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--screenshot FILE.png] [--print-param ID]...\n"
-    "         [--print-edits]",
+    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--type N=TEXT]... [--screenshot FILE.png]\n"
+    "         [--print-param ID]... [--print-edits]",
     "opens the editor in a window until it is closed (--play: looping the file through the plug-in in\n"
-    "      real time meanwhile); with --click (real pointer clicks at window points), --screenshot or\n"
-    "      --print-param it does those after the first paint (the screenshot and values --after the time\n"
-    "      given: 2s, 500ms) and exits",
+    "      real time meanwhile); with --click (real pointer clicks at window points), --type (a real click\n"
+    "      on band N's value box, 1 to 31, or the level's for N 'level', the text's keys and Enter),\n"
+    "      --screenshot or --print-param it does those after the first paint (the screenshot and values\n"
+    "      --after the time given: 2s, 500ms) and exits",
     runEditor};
 #else
 const Command editorCommand {
     "editor",
     "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--xembed] [--bundle BUNDLE]\n"
-    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--screenshot FILE.png] [--print-param ID]...\n"
-    "         [--print-edits]",
+    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--type N=TEXT]... [--screenshot FILE.png]\n"
+    "         [--print-param ID]... [--print-edits]",
     "opens the editor in an X11 window until it is closed (--xembed: embedded with the XEmbed protocol,\n"
     "      as GTK and Qt hosts do; --play: looping the file through the plug-in in real time meanwhile);\n"
-    "      with --click (real pointer clicks at window points), --screenshot or --print-param it does\n"
-    "      those after the first paint (the screenshot and values --after the time given: 2s, 500ms) and exits",
+    "      with --click (real pointer clicks at window points), --type (a real click on band N's value\n"
+    "      box, 1 to 31, or the level's for N 'level', the text's keys and Enter), --screenshot or\n"
+    "      --print-param it does those after the first paint (the screenshot and values --after the time\n"
+    "      given: 2s, 500ms) and exits",
     runEditor};
 #endif
 

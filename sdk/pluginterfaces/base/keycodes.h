@@ -26,6 +26,9 @@ enum VirtualKeyCodes
 	KEY_SELECT,
 	KEY_PRINT,
 	KEY_ENTER,
+	KEY_SNAPSHOT,
+	KEY_INSERT,
+	KEY_DELETE,
 };
 
 // The modifiers argument's bits.

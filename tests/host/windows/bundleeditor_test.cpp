@@ -13,6 +13,7 @@
 #include "plugininstance.h"
 #include "menuhandler.h"
 #include "serve.h"
+#include "valueboxes.h"
 
 #include "lib/cframe.h"
 #include "lib/controls/cbuttons.h"
@@ -95,6 +96,81 @@ TEST_F (BundleEditor, ARealClickOnABandSliderEditsThatBandAtTheHost)
 	EXPECT_DOUBLE_EQ (handler.performed.back (), controller ()->getParamNormalized (kBand630Hz));
 	for (ParamID other : {ParamID (15), ParamID (17)})
 		EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (other), 0.5);
+}
+
+// Typed values with the system's real keys (SendInput): Shift+Tab commits a changed text and
+// moves to the previous band, Tab to the next; Escape closes the field, after which the keys type
+// nothing; the keyboard focus going to another window closes it too.
+TEST_F (BundleEditor, RealKeysTypeValuesMoveWithTabAndCancel)
+{
+	openEditor ();
+	QXHost::ValueBox box;
+	std::string error;
+	ASSERT_TRUE (QXHost::findValueBox (QX_TEST_BUNDLE, kBand630Hz, box, error)) << error;
+	QXHost::FakeInput input;
+	auto typeText = [&] (const std::string& text) {
+		for (char c : text)
+		{
+			ASSERT_TRUE (input.typeCharacter (static_cast<unsigned char> (c)));
+			session->serveUntilQuiet ();
+		}
+	};
+	auto serveUntilEnd = [&] (ParamID id) {
+		const std::string end = "end " + std::to_string (id);
+		return QXHost::serveUntil ([&] { return !handler.calls.empty () && handler.calls.back () == end; });
+	};
+	input.click (session->window ().id (), int (box.centreX), int (box.centreY));
+	session->serveUntilQuiet ();
+	typeText ("-6");
+	input.key (VK_TAB, QXHost::kFakeShift);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_EQ (handler.calls, (std::vector<std::string> {"begin 16", "perform 16", "end 16"}));
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 0.25);
+
+	handler.calls.clear ();
+	typeText ("3");
+	input.key (VK_TAB);
+	ASSERT_TRUE (serveUntilEnd (15));
+	EXPECT_EQ (handler.calls, (std::vector<std::string> {"begin 15", "perform 15", "end 15"}));
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (15), 0.625);
+
+	// Back on 630 Hz: Escape, then keys that reach no field.
+	handler.calls.clear ();
+	typeText ("9");
+	input.key (VK_ESCAPE);
+	typeText ("1");
+	input.key (VK_RETURN);
+	session->serveUntilQuiet ();
+	EXPECT_TRUE (handler.calls.empty ());
+
+	// The host's window that holds the editor taking the keyboard focus back leaves the field (a host
+	// that passes keys itself); another window taking it closes the field.
+	input.click (session->window ().id (), int (box.centreX), int (box.centreY));
+	session->serveUntilQuiet ();
+	SetFocus (session->window ().id ());
+	session->serveUntilQuiet ();
+	SetFocus (session->window ().mappedChild ());
+	typeText ("2");
+	input.key (VK_RETURN);
+	ASSERT_TRUE (serveUntilEnd (kBand630Hz));
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 14. / 24.);
+
+	handler.calls.clear ();
+	HWND elsewhere = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, session->window ().id (),
+	                                  nullptr, nullptr, nullptr);
+	ASSERT_TRUE (elsewhere);
+	input.click (session->window ().id (), int (box.centreX), int (box.centreY));
+	session->serveUntilQuiet ();
+	SetFocus (elsewhere);
+	session->serveUntilQuiet ();
+	SetFocus (session->window ().mappedChild ());
+	typeText ("1");
+	input.key (VK_RETURN);
+	session->serveUntilQuiet ();
+	DestroyWindow (elsewhere);
+	ASSERT_TRUE (input.ready ()) << input.error ();
+	EXPECT_TRUE (handler.calls.empty ()) << "the focus went elsewhere, and the field with it";
+	EXPECT_DOUBLE_EQ (controller ()->getParamNormalized (kBand630Hz), 14. / 24.);
 }
 
 TEST_F (BundleEditor, ARightClickOpensTheHostsMenuForTheBandAndEditsNothing)

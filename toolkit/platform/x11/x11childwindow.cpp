@@ -73,6 +73,7 @@ private:
 	void onMotion (const xcb_motion_notify_event_t& event);
 	void onLeave (const xcb_leave_notify_event_t& leave);
 	void onKey (const xcb_key_press_event_t& event, bool press);
+	void onFocus (const xcb_focus_in_event_t& event, bool in);
 	bool isViewable () const;
 	void cancelGesture ();
 	void paintDirty ();
@@ -90,6 +91,7 @@ private:
 	xcb_window_t parentWindow {0};
 	XEmbedClient xembed;
 	KeyboardMapping keyboard;
+	bool serverFocus {false}; // the server gave this window the keyboard focus itself
 	int fd {-1};
 	bool watching {false};
 
@@ -401,13 +403,23 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 			if (message.type == wakeAtom)
 				wakePending = false;
 			else
+			{
+				const bool hadFocus = xembed.hasFocus ();
 				xembed.handle (message);
+				if (hadFocus && !xembed.hasFocus ())
+					client.platformFocusLost ();
+			}
 			break;
 		}
 		case XCB_KEY_PRESS:
 		case XCB_KEY_RELEASE:
 			onKey (reinterpret_cast<const xcb_key_press_event_t&> (event),
 			       (event.response_type & 0x7f) == XCB_KEY_PRESS);
+			break;
+		case XCB_FOCUS_IN:
+		case XCB_FOCUS_OUT:
+			onFocus (reinterpret_cast<const xcb_focus_in_event_t&> (event),
+			         (event.response_type & 0x7f) == XCB_FOCUS_IN);
 			break;
 		case XCB_BUTTON_PRESS: onButtonPress (reinterpret_cast<const xcb_button_press_event_t&> (event)); break;
 		case XCB_BUTTON_RELEASE: onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event)); break;
@@ -473,7 +485,8 @@ void X11ChildWindow::onButtonPress (const xcb_button_press_event_t& press)
 // host's window (its shortcuts keep working); one that a host or embedder sent is not sent back.
 void X11ChildWindow::onKey (const xcb_key_press_event_t& event, bool press)
 {
-	const uint32_t keysym = keyboard.keysymOf (connection, event.detail, (event.state & XCB_MOD_MASK_SHIFT) != 0);
+	const uint32_t keysym = keyboard.keysymOf (connection, event.detail, (event.state & XCB_MOD_MASK_SHIFT) != 0,
+	                                           (event.state & XCB_MOD_MASK_2) != 0); // Mod2: Num Lock
 	VstKeyCode key;
 	if (keyFromKeysym (keysym, event.state, key) && (press ? client.platformKeyDown (key) : client.platformKeyUp (key)))
 		return;
@@ -486,6 +499,25 @@ void X11ChildWindow::onKey (const xcb_key_press_event_t& event, bool press)
 	forwarded.child = window;
 	xcb_send_event (connection, 0, parentWindow, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
 	                reinterpret_cast<const char*> (&forwarded));
+}
+
+// Focus that follows the pointer (the pointer entering or leaving while the focus is on an ancestor)
+// and grabs (a window manager's shortcut) are no real change of focus: only a focus the window had
+// and a window elsewhere took counts as lost. The focus going back to a window that holds this one
+// (a host that keeps the keyboard and passes keys through the view) is no loss either.
+void X11ChildWindow::onFocus (const xcb_focus_in_event_t& event, bool in)
+{
+	if (event.event != window || event.mode != XCB_NOTIFY_MODE_NORMAL || event.detail == XCB_NOTIFY_DETAIL_POINTER ||
+	    event.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || event.detail == XCB_NOTIFY_DETAIL_NONE)
+		return;
+	if (in)
+		serverFocus = true;
+	else if (serverFocus && event.detail != XCB_NOTIFY_DETAIL_INFERIOR)
+	{
+		serverFocus = false;
+		if (event.detail != XCB_NOTIFY_DETAIL_ANCESTOR)
+			client.platformFocusLost ();
+	}
 }
 
 void X11ChildWindow::onButtonRelease (const xcb_button_release_event_t& release)

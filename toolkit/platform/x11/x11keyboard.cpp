@@ -12,19 +12,30 @@ namespace {
 // Keysyms (X11's keysymdef.h).
 enum : uint32_t
 {
+	kKeysymLeftTab = 0xfe20, // what Shift+Tab gives on most layouts
 	kKeysymBackSpace = 0xff08,
 	kKeysymTab = 0xff09,
 	kKeysymReturn = 0xff0d,
 	kKeysymEscape = 0xff1b,
+	kKeysymHome = 0xff50,
 	kKeysymLeft = 0xff51,
 	kKeysymUp = 0xff52,
 	kKeysymRight = 0xff53,
 	kKeysymDown = 0xff54,
+	kKeysymEnd = 0xff57,
 	kKeysymKeypadEnter = 0xff8d,
+	kKeysymKeypadHome = 0xff95,
 	kKeysymKeypadLeft = 0xff96,
 	kKeysymKeypadUp = 0xff97,
 	kKeysymKeypadRight = 0xff98,
 	kKeysymKeypadDown = 0xff99,
+	kKeysymKeypadEnd = 0xff9c,
+	kKeysymKeypadDelete = 0xff9f,
+	kKeysymKeypadFirst = 0xff80, // the keypad's keysyms lie from here to kKeysymKeypadLast
+	kKeysymKeypadMultiply = 0xffaa,
+	kKeysymKeypadEqual = 0xffbd,
+	kKeysymKeypadLast = 0xffbd,
+	kKeysymDelete = 0xffff,
 	kKeysymUnicodeBase = 0x01000000, // keysyms of Unicode code points
 };
 
@@ -51,13 +62,34 @@ uint8_t virtualKeyOf (uint32_t keysym)
 		case kKeysymEscape: return VKEY_ESCAPE;
 		case kKeysymReturn:
 		case kKeysymKeypadEnter: return VKEY_RETURN;
-		case kKeysymTab: return VKEY_TAB;
+		case kKeysymTab:
+		case kKeysymLeftTab: return VKEY_TAB;
 		case kKeysymBackSpace: return VKEY_BACK;
+		case kKeysymDelete:
+		case kKeysymKeypadDelete: return VKEY_DELETE;
+		case kKeysymHome:
+		case kKeysymKeypadHome: return VKEY_HOME;
+		case kKeysymEnd:
+		case kKeysymKeypadEnd: return VKEY_END;
 		default: return VKEY_NONE;
 	}
 }
 
+// The character of a keypad key that types one (digits, the decimal mark, signs); 0 for others.
+int32_t keypadCharacterOf (uint32_t keysym)
+{
+	// KP_Multiply, KP_Add, KP_Separator, KP_Subtract, KP_Decimal, KP_Divide, KP_0 .. KP_9
+	if (keysym >= kKeysymKeypadMultiply && keysym <= kKeysymKeypadMultiply + 15)
+		return "*+,-./0123456789"[keysym - kKeysymKeypadMultiply];
+	return keysym == kKeysymKeypadEqual ? '=' : 0;
+}
+
 } // namespace
+
+bool isKeypadKeysym (uint32_t keysym)
+{
+	return keysym >= kKeysymKeypadFirst && keysym <= kKeysymKeypadLast;
+}
 
 bool keyFromKeysym (uint32_t keysym, uint16_t x11State, VstKeyCode& key)
 {
@@ -68,6 +100,8 @@ bool keyFromKeysym (uint32_t keysym, uint16_t x11State, VstKeyCode& key)
 		// Latin-1 keysyms are their code points; others carry the code point above a base.
 		if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff))
 			key.character = static_cast<int32_t> (keysym);
+		else if (const int32_t typed = keypadCharacterOf (keysym))
+			key.character = typed;
 		else if (keysym > kKeysymUnicodeBase && keysym <= kKeysymUnicodeBase + 0x10ffff)
 			key.character = static_cast<int32_t> (keysym - kKeysymUnicodeBase);
 		else
@@ -82,7 +116,7 @@ bool keyFromKeysym (uint32_t keysym, uint16_t x11State, VstKeyCode& key)
 	return true;
 }
 
-uint32_t KeyboardMapping::keysymOf (xcb_connection_t* connection, uint8_t keycode, bool shifted)
+uint32_t KeyboardMapping::keysymOf (xcb_connection_t* connection, uint8_t keycode, bool shifted, bool numLock)
 {
 	if (!loaded)
 	{
@@ -106,6 +140,9 @@ uint32_t KeyboardMapping::keysymOf (xcb_connection_t* connection, uint8_t keycod
 	const size_t first = static_cast<size_t> (keycode - minKeycode) * perKeycode;
 	if (first >= keysyms.size ())
 		return 0;
+	// With Num Lock a keypad key types its second keysym (a digit), and Shift gives the first back.
+	if (numLock && perKeycode > 1 && isKeypadKeysym (keysyms[first + 1]))
+		return shifted ? keysyms[first] : keysyms[first + 1];
 	if (shifted && perKeycode > 1 && keysyms[first + 1] != 0)
 		return keysyms[first + 1];
 	return keysyms[first];

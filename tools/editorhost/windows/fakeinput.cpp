@@ -90,6 +90,25 @@ void FakeInput::key (uint16_t virtualKey, uint32_t modifierBits)
 	modifiers (modifierBits, false);
 }
 
+bool FakeInput::typeCharacter (char32_t character)
+{
+	if (character > 0xffff)
+		return false;
+	const SHORT scan = VkKeyScanW (static_cast<WCHAR> (character));
+	if (scan == -1)
+		return false;
+	const int shiftState = (scan >> 8) & 0xff;
+	uint32_t held = 0;
+	if (shiftState & 1)
+		held |= kFakeShift;
+	if (shiftState & 2)
+		held |= kFakeControl;
+	if (shiftState & 4)
+		held |= kFakeAlt;
+	key (static_cast<uint16_t> (scan & 0xff), held);
+	return true;
+}
+
 void FakeInput::click (HWND window, int x, int y, uint8_t number, uint32_t modifierBits)
 {
 	moveTo (window, x, y);

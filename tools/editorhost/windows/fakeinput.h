@@ -33,6 +33,9 @@ public:
 	void modifiers (uint32_t bits, bool press);
 	// Presses and releases a virtual key, with the modifiers held.
 	void key (uint16_t virtualKey, uint32_t modifierBits = 0);
+	// Types a character with the key of the keyboard layout that has it (VkKeyScanW), with the
+	// modifiers it needs. False when the layout has none.
+	bool typeCharacter (char32_t character);
 
 	// Move, hold the modifiers, press and release the button, let go of the modifiers.
 	void click (HWND window, int x, int y, uint8_t number = 1, uint32_t modifierBits = 0);

@@ -540,6 +540,9 @@ TEST_F (Win32ChildWindowTest, KeysArriveAsToolkitKeysWithTheirModifiers)
 	    {VK_RETURN, 0, VSTGUI::VKEY_RETURN, 0},
 	    {VK_TAB, QXHost::kFakeShift, VSTGUI::VKEY_TAB, VSTGUI::MODIFIER_SHIFT},
 	    {VK_BACK, 0, VSTGUI::VKEY_BACK, 0},
+	    {VK_DELETE, 0, VSTGUI::VKEY_DELETE, 0},
+	    {VK_HOME, QXHost::kFakeShift, VSTGUI::VKEY_HOME, VSTGUI::MODIFIER_SHIFT},
+	    {VK_END, 0, VSTGUI::VKEY_END, 0},
 	};
 	openChild (200, 100);
 	for (const Case& c : cases)
@@ -556,7 +559,8 @@ TEST_F (Win32ChildWindowTest, KeysArriveAsToolkitKeysWithTheirModifiers)
 		EXPECT_EQ (client.keyUps[0].virt, c.virt);
 	}
 	EXPECT_EQ (host->keyPresses (), 0) << "used keys stay with the editor";
-	EXPECT_EQ (SendMessageW (child (), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+	// A dialog-like parent leaves the arrows, the characters and Tab (a text field's) to the editor.
+	EXPECT_EQ (SendMessageW (child (), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB);
 }
 
 TEST_F (Win32ChildWindowTest, CharactersArriveAsKeyPresses)

@@ -1,5 +1,6 @@
-// Translation of X11 pointer state, double-click detection and the repaint region.
+// Translation of X11 pointer state and keys, double-click detection and the repaint region.
 #include "platform/x11/dirtyregion.h"
+#include "platform/x11/x11keyboard.h"
 #include "platform/x11/x11pointer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,35 @@ TEST (X11Pointer, StateMaskTranslation)
 	           kPointerLeft | kPointerRight);
 	EXPECT_EQ (pointerButtonOf (kX11ButtonMiddle), kPointerMiddle);
 	EXPECT_EQ (pointerButtonOf (kX11WheelUp), 0u);
+}
+
+// The keys a text field needs: editing keys, Shift+Tab as most layouts send it (ISO_Left_Tab), and
+// the keypad's digits, decimal mark and signs as the characters they type.
+TEST (X11Keys, KeysymTranslation)
+{
+	const struct
+	{
+		uint32_t keysym;
+		uint8_t virt;
+		int32_t character;
+	} cases[] = {
+	    {0xff08, VKEY_BACK, 0},   {0xffff, VKEY_DELETE, 0}, {0xff9f, VKEY_DELETE, 0}, {0xff50, VKEY_HOME, 0},
+	    {0xff95, VKEY_HOME, 0},   {0xff57, VKEY_END, 0},    {0xff9c, VKEY_END, 0},    {0xfe20, VKEY_TAB, 0},
+	    {0xffb0, VKEY_NONE, '0'}, {0xffb9, VKEY_NONE, '9'}, {0xffae, VKEY_NONE, '.'}, {0xffac, VKEY_NONE, ','},
+	    {0xffab, VKEY_NONE, '+'}, {0xffad, VKEY_NONE, '-'}, {0x2c, VKEY_NONE, ','},   {0x1000436, VKEY_NONE, 0x436},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE (testing::Message () << std::hex << c.keysym);
+		VstKeyCode key;
+		ASSERT_TRUE (keyFromKeysym (c.keysym, XCB_MOD_MASK_SHIFT, key));
+		EXPECT_EQ (key.virt, c.virt);
+		EXPECT_EQ (key.character, c.character);
+		EXPECT_EQ (key.modifier, MODIFIER_SHIFT);
+	}
+	VstKeyCode key;
+	EXPECT_FALSE (keyFromKeysym (0xffe1, 0, key)) << "Shift itself";
+	EXPECT_FALSE (keyFromKeysym (0xffbe, 0, key)) << "F1";
 }
 
 struct SecondPress

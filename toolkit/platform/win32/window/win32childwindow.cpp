@@ -5,7 +5,8 @@
 // A press captures the mouse until the last button is released, so that a drag goes on outside
 // the window. A capture taken away before that (another window captures, a dialog cancels the
 // mode, the window is hidden or destroyed) cancels the gesture. A press takes the keyboard focus;
-// keys the editor does not use go on to the parent window, so that the host's shortcuts work.
+// keys the editor does not use go on to the parent window, so that the host's shortcuts work. The
+// focus going to a window that does not hold this one is reported as lost.
 //
 // The window reads its DPI when it opens and again when Windows says that its parent's DPI changed
 // (WM_DPICHANGED_AFTERPARENT), and reports it as its platform scale; its owner decides the scale.
@@ -227,7 +228,13 @@ LRESULT Win32ChildWindow::handleMessage (HWND hwnd, UINT message, WPARAM wParam,
 			if (!wParam)
 				cancelGesture (true);
 			return DefWindowProcW (hwnd, message, wParam, lParam);
-		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+		case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+		case WM_KILLFOCUS:
+			// The focus going back to the host's window that holds the editor (a host that keeps the
+			// keyboard and passes keys through the view) is no loss; any other window is.
+			if (!wParam || !IsChild (reinterpret_cast<HWND> (wParam), hwnd))
+				client.platformFocusLost ();
+			return 0;
 		case WM_DPICHANGED_AFTERPARENT: onParentDpiChanged (); return 0;
 		case WM_KEYDOWN:
 		case WM_KEYUP:

@@ -78,6 +78,9 @@ bool keyFromVirtualKey (WPARAM virtualKey, VstKeyCode& key)
 		case VK_RETURN: key.virt = VKEY_RETURN; break;
 		case VK_TAB: key.virt = VKEY_TAB; break;
 		case VK_BACK: key.virt = VKEY_BACK; break;
+		case VK_DELETE: key.virt = VKEY_DELETE; break;
+		case VK_HOME: key.virt = VKEY_HOME; break;
+		case VK_END: key.virt = VKEY_END; break;
 		default: return false;
 	}
 	key.modifier = keyModifiers ();
