@@ -1,5 +1,6 @@
 #include "editorsession.h"
 #include "serve.h"
+#include "viewresize.h"
 #include "viewsetup.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 			*error = message;
 		return nullptr;
 	};
-	const auto size = prepareView (view, kPlatformTypeX11EmbedWindowID, "an X11 window", options.scale, error);
+	const auto size =
+	    prepareView (view, kPlatformTypeX11EmbedWindowID, "an X11 window", options.scale, options.zoomPercent, error);
 	if (!size)
 		return nullptr;
 
@@ -46,6 +48,11 @@ EditorSession::~EditorSession ()
 	close ();
 	if (hostWindow)
 		pollLoop.unwatch (hostWindow->fd ());
+}
+
+bool EditorSession::resize (int width, int height)
+{
+	return resizeViewAndWindow (*hostWindow, plugView, width, height);
 }
 
 void EditorSession::close ()

@@ -1,5 +1,6 @@
 #include "editorsession.h"
 #include "serve.h"
+#include "viewresize.h"
 #include "viewsetup.h"
 
 #include <windows.h>
@@ -16,7 +17,8 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 			*error = message;
 		return nullptr;
 	};
-	const auto size = prepareView (view, kPlatformTypeHWND, "a Win32 window", options.scale, error);
+	const auto size =
+	    prepareView (view, kPlatformTypeHWND, "a Win32 window", options.scale, options.zoomPercent, error);
 	if (!size)
 		return nullptr;
 
@@ -37,6 +39,11 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 EditorSession::~EditorSession ()
 {
 	close ();
+}
+
+bool EditorSession::resize (int width, int height)
+{
+	return resizeViewAndWindow (*hostWindow, plugView, width, height);
 }
 
 void EditorSession::close ()
