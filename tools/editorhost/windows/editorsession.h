@@ -19,7 +19,8 @@ namespace QXHost {
 struct EditorOptions
 {
 	double scale {0.}; // content scale handed to views that support it; 0: none (the view takes the window system's)
-	// The zoom in percent a resizable view is sized to before it is attached; 0: its own size.
+	// A resizable view is sized to this percentage of the size it first gives before it is
+	// attached (as prepareView does); 0: its own size.
 	double zoomPercent {0.};
 	std::string title {"qxhost editor"};
 	// The longest wait for the loop to go quiet (first paint, clicks), 0 for no limit but the
