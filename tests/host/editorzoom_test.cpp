@@ -65,7 +65,7 @@ int channelDistance (uint32_t a, uint32_t b)
 	return worst;
 }
 
-class EditorZoom : public BundleEditorFixture
+class BundleEditorZoom : public BundleEditorFixture
 {
 protected:
 	void SetUp () override
@@ -178,7 +178,7 @@ protected:
 	}
 };
 
-TEST_F (EditorZoom, OpensAtTheZoomAskedAndFollowsTheHostsSizeAndTheSettingsZoom)
+TEST_F (BundleEditorZoom, OpensAtTheZoomAskedAndFollowsTheHostsSizeAndTheSettingsZoom)
 {
 	openAt (150);
 	expectShownAt (150);
@@ -208,7 +208,7 @@ TEST_F (EditorZoom, OpensAtTheZoomAskedAndFollowsTheHostsSizeAndTheSettingsZoom)
 	expectShownAt (200);
 }
 
-TEST_F (EditorZoom, RealClicksLandOnTheControlUnderThePointer)
+TEST_F (BundleEditorZoom, RealClicksLandOnTheControlUnderThePointer)
 {
 	auto geometry = band (kBand630Hz);
 	ASSERT_TRUE (geometry);
@@ -277,7 +277,7 @@ private:
 	IPtr<VSTGUI::VST3Editor> editor;
 };
 
-TEST_F (EditorZoom, ScreenshotsAtEachZoomMatchTheOffscreenDrawingViewByView)
+TEST_F (BundleEditorZoom, ScreenshotsAtEachZoomMatchTheOffscreenDrawingViewByView)
 {
 	OffscreenEditor offscreen;
 	for (int percent : {50, 100, 200})
