@@ -24,7 +24,9 @@
 #include <functional>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include "realx.h"
 #endif
 
@@ -153,6 +155,23 @@ protected:
 #endif
 	}
 
+	// What a user's drag of the host window's corner does, without the host asking for it.
+	void userResizesTheWindow (int width, int height)
+	{
+#if defined(_WIN32)
+		RECT outer {0, 0, width, height};
+		AdjustWindowRectEx (&outer, static_cast<DWORD> (GetWindowLongW (session->window ().id (), GWL_STYLE)), FALSE,
+		                    0);
+		SetWindowPos (session->window ().id (), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+		              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+#else
+		xcb_connection_t* c = session->window ().connection ();
+		const uint32_t values[2] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+		xcb_configure_window (c, session->window ().id (), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+		xcb_flush (c);
+#endif
+	}
+
 	Picture picture () const
 	{
 		std::string error;
@@ -191,6 +210,16 @@ TEST_F (BundleEditorZoom, OpensAtTheZoomAskedAndFollowsTheHostsSizeAndTheSetting
 	EXPECT_EQ (viewSize ().getHeight (), 461);
 	EXPECT_EQ (session->window ().width (), 1061);
 	EXPECT_EQ (savedZoom (), 82);
+
+	// A user drags the window's corner: the window manager (or Windows) gives the host window a
+	// size, the host takes the nearest the view allows and tells the view.
+	userResizesTheWindow (1500, 700);
+	session->serveUntilQuiet ();
+	EXPECT_EQ (viewSize ().getWidth (), 1518);
+	EXPECT_EQ (viewSize ().getHeight (), 659);
+	EXPECT_EQ (session->window ().width (), 1518);
+	EXPECT_EQ (session->window ().height (), 659);
+	EXPECT_EQ (savedZoom (), 117);
 
 	// A project's state with another zoom: the editor asks the host for that size.
 	setSavedZoom (50);

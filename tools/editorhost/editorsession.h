@@ -59,6 +59,9 @@ public:
 private:
 	EditorSession (Steinberg::IPlugView* view, PollLoop& loop) : plugView (view), pollLoop (loop) {}
 
+	// The window follows a user's resizing with the view's allowed sizes (a view that can resize).
+	void followUserResizing ();
+
 	Steinberg::IPtr<Steinberg::IPlugView> plugView;
 	PollLoop& pollLoop;
 	std::unique_ptr<HostWindow> hostWindow;

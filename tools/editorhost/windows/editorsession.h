@@ -57,6 +57,9 @@ public:
 private:
 	explicit EditorSession (Steinberg::IPlugView* view) : plugView (view) {}
 
+	// The window follows a user's resizing with the view's allowed sizes (a view that can resize).
+	void followUserResizing ();
+
 	Steinberg::IPtr<Steinberg::IPlugView> plugView;
 	std::unique_ptr<HostWindow> hostWindow;
 	Steinberg::IPtr<HostPlugFrame> plugFrame;
