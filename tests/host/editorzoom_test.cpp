@@ -237,6 +237,54 @@ TEST_F (BundleEditorZoom, OpensAtTheZoomAskedAndFollowsTheHostsSizeAndTheSetting
 	expectShownAt (200);
 }
 
+// A host's IPlugFrame that refuses every new size, or sets its own instead of the one asked for.
+class ChoosyPlugFrame : public IPlugFrame
+{
+public:
+	explicit ChoosyPlugFrame (std::function<tresult (IPlugView*, ViewRect*)> answer) : answer_ (std::move (answer))
+	{
+		FUNKNOWN_CTOR
+	}
+	virtual ~ChoosyPlugFrame () {FUNKNOWN_DTOR} tresult PLUGIN_API
+	    resizeView (IPlugView* view, ViewRect* newSize) override
+	{
+		++asked;
+		return answer_ (view, newSize);
+	}
+	int asked {0};
+	DECLARE_FUNKNOWN_METHODS
+
+private:
+	std::function<tresult (IPlugView*, ViewRect*)> answer_;
+};
+IMPLEMENT_FUNKNOWN_METHODS (ChoosyPlugFrame, IPlugFrame, IPlugFrame::iid)
+
+TEST_F (BundleEditorZoom, AHostThatRefusesOrAdjustsTheSizeDecidesTheZoomShownAndKept)
+{
+	openAt (100);
+	auto refusing = owned (new ChoosyPlugFrame ([] (IPlugView*, ViewRect*) { return kResultFalse; }));
+	view->setFrame (refusing);
+	setSavedZoom (150);
+	EXPECT_EQ (refusing->asked, 1);
+	EXPECT_EQ (viewSize ().getWidth (), kWidth);
+	EXPECT_EQ (savedZoom (), 100) << "the zoom shown goes back into the settings";
+
+	// This host gives 1400 x 700 whatever is asked: the editor takes the nearest allowed size.
+	auto adjusting = owned (new ChoosyPlugFrame ([this] (IPlugView* resized, ViewRect*) {
+		ViewRect own (0, 0, 1400, 700);
+		session->window ().resize (own.getWidth (), own.getHeight ());
+		return resized->onSize (&own);
+	}));
+	view->setFrame (adjusting);
+	setSavedZoom (200);
+	EXPECT_EQ (adjusting->asked, 1);
+	EXPECT_EQ (viewSize ().getWidth (), 1434);
+	EXPECT_EQ (viewSize ().getHeight (), 623);
+	EXPECT_EQ (savedZoom (), 111);
+	session->serveUntilQuiet ();
+	view->setFrame (nullptr);
+}
+
 TEST_F (BundleEditorZoom, RealClicksLandOnTheControlUnderThePointer)
 {
 	auto geometry = band (kBand630Hz);
