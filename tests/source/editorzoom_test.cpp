@@ -137,12 +137,10 @@ TEST_F (EditorZoom, CheckSizeConstraintGivesTheNearestAllowedSize)
 TEST_F (EditorZoom, OnSizeTakesTheNearestZoomRefusesEmptySizesAndKeepsTheZoomInTheSettings)
 {
 	makeEditor ();
-	for (ViewRect* refused : {static_cast<ViewRect*> (nullptr), new ViewRect (0, 0, 0, 0), new ViewRect (0, 0, -5, 400),
-	                          new ViewRect (50, 50, 40, 40)})
-	{
-		EXPECT_EQ (editor->onSize (refused), kInvalidArgument);
-		delete refused;
-	}
+	EXPECT_EQ (editor->onSize (nullptr), kInvalidArgument);
+	for (ViewRect refused : {ViewRect (0, 0, 0, 0), ViewRect (0, 0, -5, 400), ViewRect (50, 50, 40, 40),
+	                         ViewRect (INT_MAX, 0, INT_MIN, 500)})
+		EXPECT_EQ (editor->onSize (&refused), kInvalidArgument);
 	EXPECT_EQ (size ().getWidth (), kWidth);
 	EXPECT_EQ (controller->getEditorSettings ().zoomPercent, 100);
 
@@ -161,7 +159,7 @@ TEST_F (EditorZoom, OnSizeTakesTheNearestZoomRefusesEmptySizesAndKeepsTheZoomInT
 	EXPECT_EQ (size ().getHeight (), 478);
 	EXPECT_EQ (controller->getEditorSettings ().zoomPercent, 85);
 
-	ViewRect absurd (0, 0, INT_MAX, INT_MAX);
+	ViewRect absurd (INT_MIN, INT_MIN, INT_MAX, INT_MAX);
 	EXPECT_EQ (editor->onSize (&absurd), kResultTrue);
 	EXPECT_EQ (size ().getWidth (), 2588);
 	EXPECT_EQ (controller->getEditorSettings ().zoomPercent, 200);

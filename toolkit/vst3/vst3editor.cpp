@@ -276,13 +276,16 @@ tresult PLUGIN_API VST3Editor::getSize (ViewRect* size)
 
 tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
 {
-	if (!newSize || newSize->getWidth () <= 0 || newSize->getHeight () <= 0)
+	if (!newSize)
+		return kInvalidArgument;
+	// Sides of rectangles that span more than int32 holds are measured in 64 bits.
+	const int64 width = int64 (newSize->right) - newSize->left;
+	const int64 height = int64 (newSize->bottom) - newSize->top;
+	if (width <= 0 || height <= 0)
 		return kInvalidArgument;
 	if (!usable)
 		return kResultFalse;
-	// Widths of rectangles that span more than int32 wrap around: measured in 64 bits.
-	applyZoom (zoomForSize (static_cast<double> (int64 (newSize->right) - newSize->left),
-	                        static_cast<double> (int64 (newSize->bottom) - newSize->top)));
+	applyZoom (zoomForSize (static_cast<double> (width), static_cast<double> (height)));
 	return kResultTrue;
 }
 
