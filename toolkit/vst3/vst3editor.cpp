@@ -306,7 +306,7 @@ tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* size)
 
 void VST3Editor::setZoomFactor (double zoom)
 {
-	if (!usable || !(zoom == zoom))
+	if (!usable || std::isnan (zoom))
 		return;
 	zoom = std::clamp (zoom, kMinZoom, kMaxZoom);
 	if (!window || !plugFrame)
