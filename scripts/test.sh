@@ -19,9 +19,10 @@ qx_comma_locale
 # built into build/<preset> with the project's warnings as errors.
 #
 # All test runs share one virtual X server; -noreset keeps it from resetting (and refusing
-# connections for a moment) each time the last client of one test goes.
+# connections for a moment) each time the last client of one test goes. Its screen holds the
+# editor at 200 % (2588 x 1124 pixels and a host window's frame), whose screenshots are tested.
 run_ctest() {
-  (cd "$QX_ROOT" && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
+  (cd "$QX_ROOT" && xvfb-run -a -s "-screen 0 2800x1400x24 -nolisten tcp -noreset" \
     ctest --preset "$1" -j "$QX_JOBS")
 }
 
@@ -35,7 +36,7 @@ run_ctest test
 
 echo "==> Windows x86_64 cross-build and tests under Wine"
 # The whole stage in one virtual X server of its own (see scripts/windows-tests.sh).
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$QX_ROOT/scripts/windows-tests.sh"
+xvfb-run -a -s "-screen 0 2800x1400x24 -nolisten tcp -noreset" "$QX_ROOT/scripts/windows-tests.sh"
 
 echo "==> Packages: the Debian package and the Windows installer, built and checked"
 "$QX_ROOT/scripts/package.sh"

@@ -7,7 +7,8 @@
 #include "source/qxrangeparameter.h"
 
 #if QX_WITH_EDITOR
-// The sound display's complete type, for the member that owns it.
+// The sound display's and the zoom's complete types, for the members that own them.
+#include "source/plugeditorzoom.h"
 #include "source/plugsounddisplay.h"
 #endif
 
@@ -61,6 +62,7 @@ PlugController::~PlugController ()
 #if QX_WITH_EDITOR
 	// It stops listening to this controller while the controller is still whole.
 	soundDisplay = nullptr;
+	editorZoom = nullptr;
 #endif
 }
 

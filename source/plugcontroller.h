@@ -21,6 +21,7 @@ namespace Vst {
 
 #if QX_WITH_EDITOR
 class PlugSoundDisplay;
+class PlugEditorZoom;
 #endif
 
 class PlugController : public EditController
@@ -108,6 +109,10 @@ public:
 	// while no editor shows it.
 	PlugSoundDisplay& getSoundDisplay ();
 	tresult PLUGIN_API terminate () SMTG_OVERRIDE;
+	// The editors' zoom and the settings' zoomPercent kept together (plugeditorzoom.h).
+	void didOpen (VSTGUI::VST3Editor* editor) override;
+	void willClose (VSTGUI::VST3Editor* editor) override;
+	void zoomChanged (VSTGUI::VST3Editor* editor, double zoom) override;
 #endif
 
 private:
@@ -125,6 +130,8 @@ private:
 	std::string loadedPresetPath;
 	// Last, so that it goes first, while the listeners are still there.
 	std::unique_ptr<PlugSoundDisplay> soundDisplay;
+	std::unique_ptr<PlugEditorZoom> editorZoom;
+	PlugEditorZoom& getEditorZoom ();
 #endif
 };
 

@@ -3,6 +3,7 @@
 #include "plugaboutcontroller.h"
 #include "plugcontroller.h"
 #include "header/plugheadercontroller.h"
+#include "plugeditorzoom.h"
 #include "plugresponsecontroller.h"
 #include "plugsounddisplay.h"
 
@@ -45,7 +46,31 @@ VSTGUI::VST3Editor* PlugController::createEditor (VSTGUI::UTF8StringPtr descript
 {
 	// The editor's knobs follow straight mouse movement.
 	setKnobMode (kLinearMode);
-	return new VSTGUI::VST3Editor (this, "view", descriptionFile);
+	auto editor = new VSTGUI::VST3Editor (this, "view", descriptionFile);
+	getEditorZoom ().editorCreated (*editor);
+	return editor;
+}
+
+PlugEditorZoom& PlugController::getEditorZoom ()
+{
+	if (!editorZoom)
+		editorZoom = std::make_unique<PlugEditorZoom> (*this);
+	return *editorZoom;
+}
+
+void PlugController::didOpen (VSTGUI::VST3Editor* editor)
+{
+	getEditorZoom ().editorOpened (*editor);
+}
+
+void PlugController::willClose (VSTGUI::VST3Editor* editor)
+{
+	getEditorZoom ().editorClosing (*editor);
+}
+
+void PlugController::zoomChanged (VSTGUI::VST3Editor*, double zoom)
+{
+	getEditorZoom ().zoomShown (zoom);
 }
 
 VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,

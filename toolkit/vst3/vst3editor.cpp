@@ -119,10 +119,29 @@ void VST3Editor::loadDescription (const std::string& xmlFile)
 		printUIDescriptionProblemOnce ("error: " + error);
 }
 
-ViewRect VST3Editor::scaledRect () const
+ViewRect VST3Editor::sizeAtZoom (double zoom) const
 {
-	return ViewRect (0, 0, static_cast<int32> (std::lround (templateSize.x * scaleFactor)),
-	                 static_cast<int32> (std::lround (templateSize.y * scaleFactor)));
+	const double scale = scaleFactor * zoom;
+	return ViewRect (0, 0, static_cast<int32> (std::lround (templateSize.x * scale)),
+	                 static_cast<int32> (std::lround (templateSize.y * scale)));
+}
+
+double VST3Editor::zoomForSize (double width, double height) const
+{
+	// The sizes that keep the aspect lie on the line t * (w0, h0); the nearest point to the
+	// proposal is its projection on it.
+	const double w0 = templateSize.x * scaleFactor;
+	const double h0 = templateSize.y * scaleFactor;
+	double zoom = (width * w0 + height * h0) / (w0 * w0 + h0 * h0);
+	zoom = std::isfinite (zoom) ? std::clamp (zoom, kMinZoom, kMaxZoom) : kMinZoom;
+	// A whole percent that gives the same pixels is the zoom meant (sizes are whole pixels).
+	const double whole = std::round (zoom * 100.) / 100.;
+	const ViewRect exact = sizeAtZoom (zoom);
+	const ViewRect rounded = sizeAtZoom (whole);
+	if (whole >= kMinZoom && whole <= kMaxZoom && rounded.getWidth () == exact.getWidth () &&
+	    rounded.getHeight () == exact.getHeight ())
+		zoom = whole;
+	return zoom;
 }
 
 bool VST3Editor::createFrame ()
@@ -221,7 +240,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 	std::string windowError;
 	window = EditorPlatform::createWindow (parent, static_cast<int> (templateSize.x), static_cast<int> (templateSize.y),
-	                                       scaleFactor, *frame, *eventLoop, &windowError);
+	                                       drawScale (), *frame, *eventLoop, &windowError);
 	if (!window)
 	{
 		error = "cannot open the editor window: " + windowError;
@@ -265,16 +284,65 @@ tresult PLUGIN_API VST3Editor::getSize (ViewRect* size)
 
 tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
 {
-	// The editor has one size; the host is told so by canResize and checkSizeConstraint.
-	return newSize ? kResultTrue : kInvalidArgument;
+	if (!newSize)
+		return kInvalidArgument;
+	// Sides of rectangles that span more than int32 holds are measured in 64 bits.
+	const int64 width = int64 (newSize->right) - newSize->left;
+	const int64 height = int64 (newSize->bottom) - newSize->top;
+	if (width <= 0 || height <= 0)
+		return kInvalidArgument;
+	if (!usable)
+		return kResultFalse;
+	applyZoom (zoomForSize (static_cast<double> (width), static_cast<double> (height)));
+	return kResultTrue;
 }
 
 tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* size)
 {
 	if (!size)
 		return kInvalidArgument;
-	*size = rect;
+	if (!usable)
+		return kResultFalse;
+	const ViewRect allowed = sizeAtZoom (zoomForSize (static_cast<double> (int64 (size->right) - size->left),
+	                                                  static_cast<double> (int64 (size->bottom) - size->top)));
+	// Left and top stay, unless the size from there would pass the largest coordinate.
+	const int32 left = static_cast<int32> (std::min<int64> (size->left, kMaxInt32 - allowed.getWidth ()));
+	const int32 top = static_cast<int32> (std::min<int64> (size->top, kMaxInt32 - allowed.getHeight ()));
+	*size = ViewRect (left, top, left + allowed.getWidth (), top + allowed.getHeight ());
 	return kResultTrue;
+}
+
+void VST3Editor::setZoomFactor (double zoom)
+{
+	if (!usable || std::isnan (zoom))
+		return;
+	zoom = std::clamp (zoom, kMinZoom, kMaxZoom);
+	if (!window || !plugFrame)
+	{
+		// Not shown yet: the host reads the new size with getSize.
+		zoomFactor = zoom;
+		rect = scaledRect ();
+		return;
+	}
+	if (zoom == zoomFactor)
+		return;
+	ViewRect wanted = sizeAtZoom (zoom);
+	// The host answers with onSize, at once or later; a refusal keeps what is shown.
+	if (plugFrame->resizeView (this, &wanted) != kResultTrue && delegate)
+		delegate->zoomChanged (this, zoomFactor);
+}
+
+void VST3Editor::applyZoom (double zoom)
+{
+	const bool changed = zoom != zoomFactor;
+	zoomFactor = zoom;
+	rect = scaledRect ();
+	// One layout: the window takes the new scale, resizes and paints everything once, when the
+	// loop next runs, however many sizes the host sets before that.
+	if (window)
+		window->setContentScale (drawScale ());
+	if (changed && delegate)
+		delegate->zoomChanged (this, zoomFactor);
 }
 
 tresult PLUGIN_API VST3Editor::onKeyDown (char16 key, int16 keyCode, int16 modifiers)
@@ -314,7 +382,7 @@ void VST3Editor::applyScale (double scale)
 		rect = scaledRect ();
 	if (window)
 	{
-		window->setContentScale (scaleFactor);
+		window->setContentScale (drawScale ());
 		if (plugFrame)
 		{
 			ViewRect newSize = rect;
@@ -325,7 +393,7 @@ void VST3Editor::applyScale (double scale)
 
 tresult PLUGIN_API VST3Editor::findParameter (int32 xPos, int32 yPos, Vst::ParamID& resultTag)
 {
-	return parameterAt (CPoint (xPos / scaleFactor, yPos / scaleFactor), resultTag) ? kResultTrue : kResultFalse;
+	return parameterAt (CPoint (xPos / drawScale (), yPos / drawScale ()), resultTag) ? kResultTrue : kResultFalse;
 }
 
 bool VST3Editor::parameterAt (const CPoint& where, Vst::ParamID& paramID)
@@ -385,8 +453,8 @@ CMouseEventResult VST3Editor::onMouseDown (CFrame* pressedFrame, const CPoint& w
 	SharedPointer<COptionMenu> entries (delegate ? delegate->createContextMenu (where, this) : nullptr, false);
 	popupHostContextMenu (controller ? controller->getComponentHandler () : nullptr, this,
 	                      onParameter ? &paramID : nullptr, entries,
-	                      static_cast<int32> (std::lround (where.x * scaleFactor)),
-	                      static_cast<int32> (std::lround (where.y * scaleFactor)));
+	                      static_cast<int32> (std::lround (where.x * drawScale ())),
+	                      static_cast<int32> (std::lround (where.y * drawScale ())));
 	return kMouseEventHandled;
 }
 

@@ -13,6 +13,13 @@
 // first getSize is already right), then its window's, read when attached and followed when it
 // changes; each change of size goes to the host through IPlugFrame::resizeView.
 //
+// The host may resize it (canResize): any size keeps the template's aspect and lies between
+// kMinZoom and kMaxZoom times its size at the content scale. The zoom multiplies the content scale
+// into the scale that the window draws at, so the view tree keeps the description's coordinates and
+// every view is drawn as vectors at the new scale, its events taken back to those coordinates. A
+// zoom asked of the editor (setZoomFactor) goes to the host through resizeView; the size the host
+// then sets (onSize) decides the zoom shown, which the delegate hears (zoomChanged).
+//
 // Keys reach the view from the host (onKeyDown, onKeyUp) and from the window while it has the
 // focus; both go to the frame's focus view. A click on a value display opens a field to type the
 // value into (ValueEntry). A right-click asks the host for its context menu of
@@ -57,7 +64,20 @@ public:
 	const std::string& getError () const { return error; }
 	const UIDescription* getUIDescription () const { return description.get (); }
 	CFrame* getFrame () const { return frame; }
+	// The host's (or the window system's) content scale, without the zoom.
 	double getContentScaleFactor () const { return scaleFactor; }
+
+	static constexpr double kMinZoom = 0.5;
+	static constexpr double kMaxZoom = 2.;
+	// The zoom shown: the editor's size over the template's size at the content scale.
+	double getZoomFactor () const { return zoomFactor; }
+	// Asks for a zoom (clamped to kMinZoom..kMaxZoom). Before the editor is attached it takes it
+	// at once (getSize answers the zoomed size); while attached it asks the host for the size
+	// through IPlugFrame::resizeView and follows what the host then sets with onSize. A host that
+	// refuses leaves the zoom as it was, and the delegate hears that zoom again.
+	void setZoomFactor (double zoom);
+	// The editor's size in pixels at a zoom and the current content scale.
+	Steinberg::ViewRect sizeAtZoom (double zoom) const;
 	ParameterBinding* getParameterBinding () const { return binding.get (); }
 	// Typing into the value displays (valueentry.h); null while there is no view tree.
 	ValueEntry* getValueEntry () const { return valueEntry.get (); }
@@ -73,8 +93,16 @@ public:
 	Steinberg::tresult PLUGIN_API attached (void* parent, Steinberg::FIDString type) override;
 	Steinberg::tresult PLUGIN_API removed () override;
 	Steinberg::tresult PLUGIN_API getSize (Steinberg::ViewRect* size) override;
+	// A size the host sets is laid out at the nearest allowed zoom (as checkSizeConstraint finds
+	// it); no rectangle, an empty or a negative one is refused with kInvalidArgument.
 	Steinberg::tresult PLUGIN_API onSize (Steinberg::ViewRect* newSize) override;
-	Steinberg::tresult PLUGIN_API canResize () override { return Steinberg::kResultFalse; }
+	Steinberg::tresult PLUGIN_API canResize () override
+	{
+		return usable ? Steinberg::kResultTrue : Steinberg::kResultFalse;
+	}
+	// Turns the rectangle into the nearest allowed size (the nearest point on the line of sizes
+	// that keep the aspect, clamped to the zoom's range), its left and top kept; an empty, negative
+	// or absurdly large one becomes the smallest or the largest size.
 	Steinberg::tresult PLUGIN_API checkSizeConstraint (Steinberg::ViewRect* rect) override;
 	// kResultTrue only for a key the editor used.
 	Steinberg::tresult PLUGIN_API onKeyDown (Steinberg::char16 key, Steinberg::int16 keyCode,
@@ -112,7 +140,13 @@ private:
 	void bindControls ();
 	// The parameter under a point of the frame: the delegate's answer, else a bound control's tag.
 	bool parameterAt (const CPoint& where, Steinberg::Vst::ParamID& paramID);
-	Steinberg::ViewRect scaledRect () const;
+	Steinberg::ViewRect scaledRect () const { return sizeAtZoom (zoomFactor); }
+	// The scale the window draws at: the content scale times the zoom.
+	double drawScale () const { return scaleFactor * zoomFactor; }
+	// The allowed zoom nearest to a size in pixels (a whole percent where that gives the same size).
+	double zoomForSize (double width, double height) const;
+	// Shows the zoom (the window takes the new draw scale) and tells the delegate.
+	void applyZoom (double zoom);
 	// The window system's scale, unless the host has set one.
 	void followPlatformScale (double scale);
 	void applyScale (double scale);
@@ -128,6 +162,7 @@ private:
 	std::unique_ptr<UIDescription> description;
 	CPoint templateSize;
 	double scaleFactor {1.};
+	double zoomFactor {1.};
 	bool hostSetScale {false}; // from then on the window system's scale is ignored
 	VST3EditorDelegate* delegate {nullptr};
 	Steinberg::IPtr<ParameterBinding> binding;

@@ -43,6 +43,9 @@ public:
 	// After the editor opened, and before it closes.
 	virtual void didOpen (VST3Editor* editor) {}
 	virtual void willClose (VST3Editor* editor) {}
+	// The zoom the editor shows now (VST3Editor::getZoomFactor): after the host set a new size, or
+	// again after the host refused the size of a zoom asked for.
+	virtual void zoomChanged (VST3Editor* editor, double zoom) {}
 	// Entries to add to the host's context menu for a point of the editor (frame coordinates); the
 	// editor takes over the returned reference. Default: none.
 	virtual COptionMenu* createContextMenu (const CPoint& pos, VST3Editor* editor) { return nullptr; }

@@ -1,5 +1,6 @@
 #include "editorsession.h"
 #include "serve.h"
+#include "viewresize.h"
 #include "viewsetup.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 			*error = message;
 		return nullptr;
 	};
-	const auto size = prepareView (view, kPlatformTypeX11EmbedWindowID, "an X11 window", options.scale, error);
+	const auto size =
+	    prepareView (view, kPlatformTypeX11EmbedWindowID, "an X11 window", options.scale, options.zoomPercent, error);
 	if (!size)
 		return nullptr;
 
@@ -38,6 +40,7 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop& l
 	                    kPlatformTypeX11EmbedWindowID) != kResultOk)
 		return fail ("the plug-in refused to attach its view");
 	session->attached = true;
+	session->followUserResizing ();
 	return session;
 }
 
@@ -46,6 +49,38 @@ EditorSession::~EditorSession ()
 	close ();
 	if (hostWindow)
 		pollLoop.unwatch (hostWindow->fd ());
+}
+
+void EditorSession::followUserResizing ()
+{
+	HostWindow::UserResize handlers;
+	IPlugView* view = plugView;
+	const auto smallest = allowedViewSize (view, 1, 1);
+	const auto largest = allowedViewSize (view, 1 << 20, 1 << 20);
+	if (!smallest || !largest)
+		return; // a view that cannot be resized keeps the window's size
+	handlers.minWidth = smallest->getWidth ();
+	handlers.minHeight = smallest->getHeight ();
+	handlers.maxWidth = largest->getWidth ();
+	handlers.maxHeight = largest->getHeight ();
+	handlers.constrain = [view] (int& width, int& height) {
+		const auto size = allowedViewSize (view, width, height);
+		if (!size)
+			return false;
+		width = size->getWidth ();
+		height = size->getHeight ();
+		return true;
+	};
+	handlers.resized = [view] (int width, int height) {
+		ViewRect size (0, 0, width, height);
+		view->onSize (&size);
+	};
+	hostWindow->setUserResize (std::move (handlers));
+}
+
+bool EditorSession::resize (int width, int height)
+{
+	return resizeViewAndWindow (*hostWindow, plugView, width, height);
 }
 
 void EditorSession::close ()

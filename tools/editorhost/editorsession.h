@@ -19,6 +19,9 @@ namespace QXHost {
 struct EditorOptions
 {
 	double scale {0.}; // content scale handed to views that support it; 0: none (the view takes the window system's)
+	// A resizable view is sized to this percentage of the size it first gives before it is
+	// attached (as prepareView does); 0: its own size.
+	double zoomPercent {0.};
 	std::string title {"qxhost editor"};
 	// The longest wait for the loop to go quiet (first paint, clicks), 0 for no limit but the
 	// rounds': a display animated while sound plays keeps it busy.
@@ -46,11 +49,18 @@ public:
 	// Serves the loop for the given time, or until the user closes the host window.
 	void serveFor (int milliseconds);
 
+	// As a user dragging the host window's corner: the window and the view take the view's allowed
+	// size nearest to width x height. False when the view cannot be resized.
+	bool resize (int width, int height);
+
 	// Removes the view and takes the frame back; the window stays until the session goes.
 	void close ();
 
 private:
 	EditorSession (Steinberg::IPlugView* view, PollLoop& loop) : plugView (view), pollLoop (loop) {}
+
+	// The window follows a user's resizing with the view's allowed sizes (a view that can resize).
+	void followUserResizing ();
 
 	Steinberg::IPtr<Steinberg::IPlugView> plugView;
 	PollLoop& pollLoop;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace QXHost {
 namespace {
@@ -66,17 +67,56 @@ void HostWindow::resize (int width, int height)
 	height_ = height;
 	const uint32_t values[2] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
 	xcb_configure_window (connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+	ownResizes.emplace_back (width, height);
+	xcb_flush (connection_);
+}
+
+void HostWindow::setUserResize (UserResize handlers)
+{
+	userResize = std::move (handlers);
+	// WM_NORMAL_HINTS: flags, 4 unused, minimum, maximum, increments, minimum and maximum aspect.
+	constexpr uint32_t kMinSize = 16, kMaxSize = 32, kAspect = 128;
+	uint32_t hints[18] = {};
+	if (userResize.minWidth > 0 && userResize.maxWidth > 0)
+	{
+		hints[0] = kMinSize | kMaxSize | kAspect;
+		hints[5] = static_cast<uint32_t> (userResize.minWidth);
+		hints[6] = static_cast<uint32_t> (userResize.minHeight);
+		hints[7] = static_cast<uint32_t> (userResize.maxWidth);
+		hints[8] = static_cast<uint32_t> (userResize.maxHeight);
+		hints[11] = hints[13] = static_cast<uint32_t> (userResize.maxWidth);
+		hints[12] = hints[14] = static_cast<uint32_t> (userResize.maxHeight);
+	}
+	xcb_change_property (connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+	                     32, 18, hints);
 	xcb_flush (connection_);
 }
 
 void HostWindow::handleEvents ()
 {
+	std::optional<std::pair<int, int>> proposed; // the last size someone else gave the window
 	while (XcbPtr<xcb_generic_event_t> event {xcb_poll_for_event (connection_)})
 	{
 		if (embedder_ && embedder_->handleEvent (*event))
 			continue;
 		if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
 			++keyPresses_;
+		if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
+		{
+			const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*> (event.get ());
+			if (configure->window != window)
+				continue;
+			const std::pair<int, int> size (configure->width, configure->height);
+			auto own = std::find (ownResizes.begin (), ownResizes.end (), size);
+			if (own != ownResizes.end ())
+				ownResizes.erase (ownResizes.begin (), own + 1);
+			else if (size != std::pair<int, int> (width_, height_))
+			{
+				ownResizes.clear (); // a window manager may have changed what was asked
+				proposed = size;
+			}
+			continue;
+		}
 		if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
 			continue;
 		const auto* message = reinterpret_cast<const xcb_client_message_event_t*> (event.get ());
@@ -85,6 +125,24 @@ void HostWindow::handleEvents ()
 	}
 	if (xcb_connection_has_error (connection_))
 		closeRequested_ = true;
+	if (proposed)
+		takeUserSize (proposed->first, proposed->second);
+}
+
+void HostWindow::takeUserSize (int width, int height)
+{
+	int allowedWidth = width, allowedHeight = height;
+	if (!userResize.constrain || !userResize.constrain (allowedWidth, allowedHeight))
+	{
+		resize (width_, height_);
+		return;
+	}
+	width_ = width;
+	height_ = height;
+	if (allowedWidth != width || allowedHeight != height)
+		resize (allowedWidth, allowedHeight);
+	if (userResize.resized)
+		userResize.resized (allowedWidth, allowedHeight);
 }
 
 xcb_window_t HostWindow::mappedChild () const

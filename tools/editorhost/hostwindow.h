@@ -6,8 +6,11 @@
 #include <cairo/cairo.h>
 #include <xcb/xcb.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace QXHost {
 
@@ -34,6 +37,17 @@ public:
 	int height () const { return height_; }
 
 	void resize (int width, int height);
+	// A user's resizing (through the window manager): constrain turns a proposed size into the one
+	// the host takes (false: none, the window goes back to its size), resized hears the size the
+	// window then has. Sizes a window manager proposes while the loop is busy are taken at once,
+	// only the last. minimum and maximum go to the window manager with the aspect between them.
+	struct UserResize
+	{
+		std::function<bool (int& width, int& height)> constrain;
+		std::function<void (int width, int height)> resized;
+		int minWidth {0}, minHeight {0}, maxWidth {0}, maxHeight {0};
+	};
+	void setUserResize (UserResize handlers);
 	// Handles what the server sent; call it whenever the fd is readable and after round trips.
 	void handleEvents ();
 	bool closeRequested () const { return closeRequested_; }
@@ -52,12 +66,16 @@ public:
 
 private:
 	HostWindow () = default;
+	void takeUserSize (int width, int height);
 
 	xcb_connection_t* connection_ {nullptr};
 	xcb_window_t window {0};
 	xcb_atom_t deleteAtom {XCB_ATOM_NONE};
 	int width_ {0};
 	int height_ {0};
+	// Sizes asked of the server whose ConfigureNotify has not come yet (those are the host's own).
+	std::deque<std::pair<int, int>> ownResizes;
+	UserResize userResize;
 	bool closeRequested_ {false};
 	int keyPresses_ {0};
 	std::unique_ptr<XEmbedEmbedder> embedder_;

@@ -148,6 +148,16 @@ bool parseOptions (const Arguments& args, EditorCommandOptions& options, std::st
 			return false;
 		}
 	}
+	if (auto zoom = args.value ("zoom"))
+	{
+		size_t used = 0;
+		if (!QXNumbers::readLeading (*zoom, options.window.zoomPercent, used) || used != zoom->size () ||
+		    !(options.window.zoomPercent >= 50. && options.window.zoomPercent <= 200.))
+		{
+			error = "--zoom must be a percentage from 50 to 200, not '" + *zoom + "'";
+			return false;
+		}
+	}
 	for (const std::string& click : args.all ("click"))
 	{
 		const auto comma = click.find (',');
@@ -286,7 +296,8 @@ bool drive (QXHost::EditorSession& session, const EditorCommandOptions& options,
 int runEditor (const std::vector<std::string>& argv)
 {
 	Arguments args (
-	    argv, {"bundle", "band", "level", "scale", "click", "type", "screenshot", "print-param", "play", "after"}, {
+	    argv,
+	    {"bundle", "band", "level", "scale", "zoom", "click", "type", "screenshot", "print-param", "play", "after"}, {
 		    "bypass", "print-edits",
 #if !defined(_WIN32)
 		        "xembed"
@@ -409,27 +420,27 @@ int runEditor (const std::vector<std::string>& argv)
 #if defined(_WIN32)
 const Command editorCommand {
     "editor",
-    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--bundle BUNDLE]\n"
+    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--zoom PERCENT] [--bundle BUNDLE]\n"
     "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--type N=TEXT]... [--screenshot FILE.png]\n"
     "         [--print-param ID]... [--print-edits]",
-    "opens the editor in a window until it is closed (--play: looping the file through the plug-in in\n"
-    "      real time meanwhile); with --click (real pointer clicks at window points), --type (a real click\n"
-    "      on band N's value box, 1 to 31, or the level's for N 'level', the text's keys and Enter),\n"
-    "      --screenshot or --print-param it does those after the first paint (the screenshot and values\n"
-    "      --after the time given: 2s, 500ms) and exits",
+    "opens the editor in a window until it is closed (--zoom: at that percentage of its size, 50 to\n"
+    "      200; --play: looping the file through the plug-in in real time meanwhile); with --click (real\n"
+    "      pointer clicks at window points), --type (a real click on band N's value box, 1 to 31, or the\n"
+    "      level's for N 'level', the text's keys and Enter), --screenshot or --print-param it does those\n"
+    "      after the first paint (the screenshot and values --after the time given: 2s, 500ms) and exits",
     runEditor};
 #else
 const Command editorCommand {
     "editor",
-    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--xembed] [--bundle BUNDLE]\n"
-    "         [--play FILE.wav] [--after TIME] [--click X,Y]... [--type N=TEXT]... [--screenshot FILE.png]\n"
-    "         [--print-param ID]... [--print-edits]",
-    "opens the editor in an X11 window until it is closed (--xembed: embedded with the XEmbed protocol,\n"
-    "      as GTK and Qt hosts do; --play: looping the file through the plug-in in real time meanwhile);\n"
-    "      with --click (real pointer clicks at window points), --type (a real click on band N's value\n"
-    "      box, 1 to 31, or the level's for N 'level', the text's keys and Enter), --screenshot or\n"
-    "      --print-param it does those after the first paint (the screenshot and values --after the time\n"
-    "      given: 2s, 500ms) and exits",
+    "[--band N=VALUE]... [--level VALUE] [--bypass] [--scale FACTOR] [--zoom PERCENT] [--xembed]\n"
+    "         [--bundle BUNDLE] [--play FILE.wav] [--after TIME] [--click X,Y]... [--type N=TEXT]...\n"
+    "         [--screenshot FILE.png] [--print-param ID]... [--print-edits]",
+    "opens the editor in an X11 window until it is closed (--zoom: at that percentage of its size, 50\n"
+    "      to 200; --xembed: embedded with the XEmbed protocol, as GTK and Qt hosts do; --play: looping\n"
+    "      the file through the plug-in in real time meanwhile); with --click (real pointer clicks at\n"
+    "      window points), --type (a real click on band N's value box, 1 to 31, or the level's for N\n"
+    "      'level', the text's keys and Enter), --screenshot or --print-param it does those after the\n"
+    "      first paint (the screenshot and values --after the time given: 2s, 500ms) and exits",
     runEditor};
 #endif
 

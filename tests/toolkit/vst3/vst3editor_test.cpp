@@ -185,14 +185,16 @@ TEST_F (EditorOffscreen, HostFacingViewInterfaces)
 {
 	EXPECT_EQ (editor->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
 	EXPECT_EQ (editor->isPlatformTypeSupported (kPlatformTypeHWND), kResultFalse);
-	EXPECT_EQ (editor->canResize (), kResultFalse);
+	EXPECT_EQ (editor->canResize (), kResultTrue);
 	ViewRect size;
 	ASSERT_EQ (editor->getSize (&size), kResultTrue);
 	EXPECT_EQ (size.getWidth (), 300);
 	EXPECT_EQ (size.getHeight (), 200);
+	// The nearest size of the template's aspect.
 	ViewRect wanted (0, 0, 500, 500);
 	EXPECT_EQ (editor->checkSizeConstraint (&wanted), kResultTrue);
-	EXPECT_EQ (wanted.getWidth (), 300);
+	EXPECT_EQ (wanted.getWidth (), 577);
+	EXPECT_EQ (wanted.getHeight (), 385);
 
 	// Attaching needs the host's run loop, which comes with its plug frame.
 	EXPECT_EQ (editor->attached (reinterpret_cast<void*> (1), kPlatformTypeX11EmbedWindowID), kResultFalse);

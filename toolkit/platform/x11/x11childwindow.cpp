@@ -24,7 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
+#include <utility>
 
 namespace VSTGUI {
 namespace Platform {
@@ -63,7 +65,9 @@ public:
 
 private:
 	bool findVisual (uint32_t parent, std::string* error);
-	void createBackBuffer ();
+	// The back buffer no longer holds the window's pixels: everything is painted at the next
+	// paint, into a back buffer of the window's size made then (once however often the size changed).
+	void discardBackBuffer ();
 	void applyPixelSize ();
 	void requestWake ();
 	void dispatch ();
@@ -98,6 +102,11 @@ private:
 	cairo_surface_t* windowSurface {nullptr};
 	cairo_surface_t* backSurface {nullptr};
 	bool backValid {false};
+	int backWidth {0}; // the back buffer's size
+	int backHeight {0};
+	// The sizes this window asked the server for whose ConfigureNotify has not come back yet: those
+	// events are its own resizes, not someone else's, however late they arrive.
+	std::deque<std::pair<int, int>> ownResizes;
 
 	int frameWidth {0};
 	int frameHeight {0};
@@ -195,7 +204,7 @@ bool X11ChildWindow::open (uint32_t parent, int width, int height, double conten
 	}
 
 	windowSurface = cairo_xcb_surface_create (connection, window, visual, pixelWidth, pixelHeight);
-	createBackBuffer ();
+	discardBackBuffer ();
 	xcb_map_window (connection, window);
 	xcb_flush (connection);
 
@@ -267,11 +276,8 @@ bool X11ChildWindow::findVisual (uint32_t parent, std::string* error)
 	return true;
 }
 
-void X11ChildWindow::createBackBuffer ()
+void X11ChildWindow::discardBackBuffer ()
 {
-	if (backSurface)
-		cairo_surface_destroy (backSurface);
-	backSurface = cairo_surface_create_similar (windowSurface, CAIRO_CONTENT_COLOR, pixelWidth, pixelHeight);
 	backValid = false;
 	dirty.clear ();
 }
@@ -289,8 +295,9 @@ void X11ChildWindow::applyPixelSize ()
 	pixelHeight = height;
 	const uint32_t values[2] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
 	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+	ownResizes.emplace_back (width, height);
 	cairo_xcb_surface_set_size (windowSurface, width, height);
-	createBackBuffer ();
+	discardBackBuffer ();
 	requestWake ();
 }
 
@@ -436,13 +443,20 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 		case XCB_CONFIGURE_NOTIFY:
 		{
 			const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&> (event);
-			if (configure.window == window && (configure.width != pixelWidth || configure.height != pixelHeight))
+			if (configure.window != window)
+				break;
+			if (!ownResizes.empty () && ownResizes.front () == std::pair<int, int> (configure.width, configure.height))
+			{
+				ownResizes.pop_front ();
+				break;
+			}
+			if (ownResizes.empty () && (configure.width != pixelWidth || configure.height != pixelHeight))
 			{
 				// Resized by someone else: keep drawing the frame, into the new size.
 				pixelWidth = std::max<int> (configure.width, 1);
 				pixelHeight = std::max<int> (configure.height, 1);
 				cairo_xcb_surface_set_size (windowSurface, pixelWidth, pixelHeight);
-				createBackBuffer ();
+				discardBackBuffer ();
 			}
 			break;
 		}
@@ -567,6 +581,14 @@ void X11ChildWindow::paintDirty ()
 {
 	if (!backValid)
 	{
+		if (!backSurface || backWidth != pixelWidth || backHeight != pixelHeight)
+		{
+			if (backSurface)
+				cairo_surface_destroy (backSurface);
+			backSurface = cairo_surface_create_similar (windowSurface, CAIRO_CONTENT_COLOR, pixelWidth, pixelHeight);
+			backWidth = pixelWidth;
+			backHeight = pixelHeight;
+		}
 		dirty.clear ();
 		dirty.add ({0, 0, pixelWidth, pixelHeight}, pixelWidth, pixelHeight);
 		backValid = true;

@@ -1,5 +1,6 @@
 #include "editorsession.h"
 #include "serve.h"
+#include "viewresize.h"
 #include "viewsetup.h"
 
 #include <windows.h>
@@ -16,7 +17,8 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 			*error = message;
 		return nullptr;
 	};
-	const auto size = prepareView (view, kPlatformTypeHWND, "a Win32 window", options.scale, error);
+	const auto size =
+	    prepareView (view, kPlatformTypeHWND, "a Win32 window", options.scale, options.zoomPercent, error);
 	if (!size)
 		return nullptr;
 
@@ -31,12 +33,45 @@ std::unique_ptr<EditorSession> EditorSession::open (IPlugView* view, PollLoop&, 
 	if (view->attached (session->hostWindow->id (), kPlatformTypeHWND) != kResultOk)
 		return fail ("the plug-in refused to attach its view");
 	session->attached = true;
+	session->followUserResizing ();
 	return session;
 }
 
 EditorSession::~EditorSession ()
 {
 	close ();
+}
+
+void EditorSession::followUserResizing ()
+{
+	HostWindow::UserResize handlers;
+	IPlugView* view = plugView;
+	const auto smallest = allowedViewSize (view, 1, 1);
+	const auto largest = allowedViewSize (view, 1 << 20, 1 << 20);
+	if (!smallest || !largest)
+		return; // a view that cannot be resized keeps the window's size
+	handlers.minWidth = smallest->getWidth ();
+	handlers.minHeight = smallest->getHeight ();
+	handlers.maxWidth = largest->getWidth ();
+	handlers.maxHeight = largest->getHeight ();
+	handlers.constrain = [view] (int& width, int& height) {
+		const auto size = allowedViewSize (view, width, height);
+		if (!size)
+			return false;
+		width = size->getWidth ();
+		height = size->getHeight ();
+		return true;
+	};
+	handlers.resized = [view] (int width, int height) {
+		ViewRect size (0, 0, width, height);
+		view->onSize (&size);
+	};
+	hostWindow->setUserResize (std::move (handlers));
+}
+
+bool EditorSession::resize (int width, int height)
+{
+	return resizeViewAndWindow (*hostWindow, plugView, width, height);
 }
 
 void EditorSession::close ()

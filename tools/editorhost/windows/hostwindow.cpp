@@ -97,6 +97,11 @@ LRESULT CALLBACK HostWindow::windowProc (HWND hwnd, UINT message, WPARAM wParam,
 		switch (message)
 		{
 			case WM_CLOSE: self->closeRequested_ = true; return 0;
+			case WM_SIZING: self->onSizing (wParam, *reinterpret_cast<RECT*> (lParam)); return TRUE;
+			case WM_SIZE:
+				if (wParam != SIZE_MINIMIZED)
+					self->onSize (LOWORD (lParam), HIWORD (lParam));
+				break;
 			case WM_KEYDOWN:
 			case WM_SYSKEYDOWN: ++self->keyPresses_; break;
 			default: break;
@@ -111,6 +116,49 @@ void HostWindow::resize (int width, int height)
 	height_ = height;
 	const SIZE size = outerSize (width, height);
 	SetWindowPos (window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// While the user drags: the outer rectangle becomes the one of the allowed client size, the edge
+// or corner that is not dragged staying where it is.
+void HostWindow::onSizing (WPARAM edge, RECT& outer)
+{
+	const SIZE frame = outerSize (0, 0);
+	int width = (outer.right - outer.left) - frame.cx, height = (outer.bottom - outer.top) - frame.cy;
+	if (!userResize.constrain || !userResize.constrain (width, height))
+	{
+		width = width_;
+		height = height_;
+	}
+	const SIZE size = outerSize (width, height);
+	if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+		outer.left = outer.right - size.cx;
+	else
+		outer.right = outer.left + size.cx;
+	if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+		outer.top = outer.bottom - size.cy;
+	else
+		outer.bottom = outer.top + size.cy;
+}
+
+// A client size that the host did not set itself (resize sets it first) is the user's.
+void HostWindow::onSize (int width, int height)
+{
+	if ((width == width_ && height == height_) || !userResize.resized)
+		return;
+	int allowedWidth = width, allowedHeight = height;
+	if (!userResize.constrain || !userResize.constrain (allowedWidth, allowedHeight))
+	{
+		resize (width_, height_);
+		return;
+	}
+	if (allowedWidth != width || allowedHeight != height)
+		resize (allowedWidth, allowedHeight);
+	else
+	{
+		width_ = width;
+		height_ = height;
+	}
+	userResize.resized (allowedWidth, allowedHeight);
 }
 
 void HostWindow::handleEvents ()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
 
 	// Resizes the client area.
 	void resize (int width, int height);
+	// A user's resizing (dragging the window's edge or corner): constrain turns a proposed client
+	// size into the one the host takes (false: none, the window keeps its size), also while the
+	// drag goes on; resized hears the client size the window then has. minimum and maximum are
+	// unused here (constrain keeps the size between them).
+	struct UserResize
+	{
+		std::function<bool (int& width, int& height)> constrain;
+		std::function<void (int width, int height)> resized;
+		int minWidth {0}, minHeight {0}, maxWidth {0}, maxHeight {0};
+	};
+	void setUserResize (UserResize handlers) { userResize = std::move (handlers); }
 	// Dispatches the messages that are waiting (the thread's: the editor's too), without waiting.
 	void handleEvents ();
 	bool closeRequested () const { return closeRequested_; }
@@ -54,9 +66,13 @@ private:
 	HostWindow () = default;
 	static LRESULT CALLBACK windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+	void onSizing (WPARAM edge, RECT& outer);
+	void onSize (int width, int height);
+
 	HWND window {nullptr};
 	int width_ {0};
 	int height_ {0};
+	UserResize userResize;
 	bool closeRequested_ {false};
 	int keyPresses_ {0};
 };

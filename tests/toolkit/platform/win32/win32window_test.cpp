@@ -310,6 +310,27 @@ TEST_F (Win32ChildWindowTest, ResizeAndRescaleSetThePixelSizeAndPaintEverything)
 	EXPECT_EQ (pixel (239, 159), kRed);
 }
 
+// A host resizing the editor several times before its loop runs (a corner dragged fast) costs one
+// paint of the whole window at the last size, not one per size.
+TEST_F (Win32ChildWindowTest, ScalesSetInARowArePaintedOnceAtTheLast)
+{
+	openChild (200, 100);
+	serveUntilQuiet ();
+	const size_t before = client.paints.size ();
+	for (double scale : {1.5, 0.75, 2., 1.25})
+		window->setContentScale (scale);
+	serveUntilQuiet ();
+	ASSERT_EQ (client.paints.size (), before + 1);
+	EXPECT_EQ (client.paints.back ().x, 0.);
+	EXPECT_EQ (client.paints.back ().y, 0.);
+	EXPECT_EQ (client.paints.back ().width, 200.);
+	EXPECT_EQ (client.paints.back ().height, 100.);
+	const SIZE size = clientSize (child ());
+	EXPECT_EQ (size.cx, 250);
+	EXPECT_EQ (size.cy, 125);
+	EXPECT_EQ (pixel (249, 124), kRed);
+}
+
 // The window reports its DPI as its platform scale, when it opens and when Windows says that the
 // parent's DPI changed, and leaves applying it to its owner.
 TEST_F (Win32ChildWindowTest, ReportsItsDpiAsThePlatformScaleAndFollowsItsParentsChanges)

@@ -216,6 +216,31 @@ TEST_F (X11ChildWindowTest, InvalidationAndResizeFromOutsideTheLoopArePaintedByI
 	EXPECT_EQ (pixel (110, 70), 0xff0000u);
 }
 
+// A host resizing the editor several times before its loop runs (a corner dragged fast) costs one
+// paint of the whole window at the last size, not one per size.
+TEST_F (X11ChildWindowTest, ScalesSetInARowArePaintedOnceAtTheLast)
+{
+	openChild (200, 100);
+	QXHost::serveUntilQuiet (loop, host.get ());
+	const size_t before = client.paints.size ();
+	for (double scale : {1.5, 0.75, 2., 1.25})
+		window->setContentScale (scale);
+	QXHost::serveUntilQuiet (loop, host.get ());
+	ASSERT_EQ (client.paints.size (), before + 1);
+	const auto& paint = client.paints.back ();
+	EXPECT_EQ (paint.x, 0.);
+	EXPECT_EQ (paint.y, 0.);
+	EXPECT_EQ (paint.width, 200.);
+	EXPECT_EQ (paint.height, 100.);
+	xcb_connection_t* c = host->connection ();
+	QXHost::XcbPtr<xcb_get_geometry_reply_t> geometry (
+	    xcb_get_geometry_reply (c, xcb_get_geometry (c, window->nativeHandle ()), nullptr));
+	ASSERT_TRUE (geometry);
+	EXPECT_EQ (geometry->width, 250);
+	EXPECT_EQ (geometry->height, 125);
+	EXPECT_EQ (pixel (240, 120), 0xff0000u);
+}
+
 //------------------------------------------------------------------------------------------------
 // Keys
 
