@@ -57,6 +57,9 @@ public:
 	CFrame* getFrame () const { return frame; }
 	double getContentScaleFactor () const { return scaleFactor; }
 	ParameterBinding* getParameterBinding () const { return binding.get (); }
+	// The editor's own window inside the host's (an X11 window ID, an HWND's value); 0 while it is
+	// not attached.
+	uint32_t getNativeWindow () const { return window ? window->nativeHandle () : 0; }
 
 	// Builds the view tree without a window (attached does this first; offscreen use and tests
 	// call it directly). False with getError () when the description has no such template.
