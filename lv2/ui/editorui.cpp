@@ -60,7 +60,7 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 	portWriter = owned (new PortWriter (write, hostController,
 	                                    static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch))));
 	soundPort = owned (new SoundPort (write, hostController, map));
-	hostApplication = owned (new HostApplication);
+	hostApplication = std::make_unique<HostApplication> ();
 
 	controller = owned (new PlugController);
 	controller->initialize (static_cast<IHostApplication*> (hostApplication.get ()));

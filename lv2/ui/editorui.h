@@ -71,7 +71,8 @@ private:
 	Steinberg::IPtr<EditorFrame> frame;
 	Steinberg::IPtr<PortWriter> portWriter;
 	Steinberg::IPtr<SoundPort> soundPort;
-	Steinberg::IPtr<Steinberg::Vst::HostApplication> hostApplication;
+	// The SDK's host application counts no references: it lives as long as this UI.
+	std::unique_ptr<Steinberg::Vst::HostApplication> hostApplication;
 	Steinberg::IPtr<Steinberg::Vst::PlugController> controller;
 	Steinberg::IPtr<VSTGUI::VST3Editor> editor;
 	double hostSampleRate {0.};

@@ -22,7 +22,7 @@ float PortWrite::plain () const
 UIHost::UIHost (const std::string& bundlePath) : bundlePath_ (bundlePath + "/")
 {
 	const std::string module = bundlePath_ + "qx_morvane_ui.so";
-	library_ = ::dlopen (module.c_str (), RTLD_NOW | RTLD_LOCAL);
+	library_ = ::dlopen (module.c_str (), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 	if (!library_)
 	{
 		error_ = "cannot load " + module + ": " + ::dlerror ();
