@@ -1,0 +1,113 @@
+#include "lv2/plugin/qxlv2soundports.h"
+
+#include "lv2/common/qxlv2sound.h"
+
+#include <lv2/atom/util.h>
+
+#include <new>
+
+namespace QXLV2 {
+
+namespace {
+
+// Room an answer takes besides its frames: the event, the object and property headers, the
+// three numbers and the vector's header, rounded up.
+constexpr uint32_t kAnswerOverhead = 256;
+
+} // namespace
+
+bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
+{
+	usable = false;
+	if (!map || !map->map)
+		return false;
+	auto mapUri = [map] (const char* uri) { return map->map (map->handle, uri); };
+	uris.soundRequest = mapUri (kSoundRequestUri);
+	uris.soundData = mapUri (kSoundDataUri);
+	uris.sampleRate = mapUri (kSampleRateUri);
+	uris.firstFrame = mapUri (kFirstFrameUri);
+	uris.dropped = mapUri (kDroppedUri);
+	uris.frames = mapUri (kFramesUri);
+	uris.atomObject = mapUri (LV2_ATOM__Object);
+	uris.atomBlank = mapUri (LV2_ATOM__Blank);
+	uris.atomSequence = mapUri (LV2_ATOM__Sequence);
+	lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (map));
+	answer.reset (new (std::nothrow) float[kMaxReplyFrames * kSoundValuesPerFrame]);
+	if (!answer || !tap.prepare (sampleRate))
+		return false;
+	rate = sampleRate;
+	usable = true;
+	return true;
+}
+
+void SoundPorts::beginRun ()
+{
+	requested = false;
+	forging = false;
+	if (!usable || !dataPort)
+		return;
+	// The host gives the buffer's capacity in the sequence's size.
+	const uint32_t capacity = dataPort->atom.size;
+	lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (dataPort), capacity);
+	forging = lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0) != 0;
+	if (!forging || !requestPort || requestPort->atom.type != uris.atomSequence)
+		return;
+	LV2_ATOM_SEQUENCE_FOREACH (requestPort, event)
+	{
+		const LV2_Atom& body = event->body;
+		if ((body.type != uris.atomObject && body.type != uris.atomBlank) || body.size < sizeof (LV2_Atom_Object_Body))
+			continue;
+		const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&body);
+		if (object->body.otype != uris.soundRequest)
+			continue;
+		requested = true;
+		requestTime = event->time.frames;
+	}
+	if (requested)
+		tap.request ();
+}
+
+void SoundPorts::tapInput (const float* left, const float* right)
+{
+	tap.store (0, left);
+	tap.store (1, right);
+}
+
+void SoundPorts::tapOutput (const float* left, const float* right)
+{
+	tap.store (2, left);
+	tap.store (3, right);
+}
+
+void SoundPorts::endRun ()
+{
+	if (!forging)
+		return;
+	if (requested)
+	{
+		const uint32_t room = forge.size - forge.offset;
+		const int64_t fit =
+		    room > kAnswerOverhead ? (room - kAnswerOverhead) / (kSoundValuesPerFrame * sizeof (float)) : 0;
+		const int64_t most = fit < kMaxReplyFrames ? fit : kMaxReplyFrames;
+		const QXSoundRing::Read read = most > 0 ? tap.drain (answer.get (), most) : QXSoundRing::Read {};
+		if (read.frames > 0)
+		{
+			LV2_Atom_Forge_Frame objectFrame;
+			lv2_atom_forge_frame_time (&forge, requestTime);
+			lv2_atom_forge_object (&forge, &objectFrame, 0, uris.soundData);
+			lv2_atom_forge_key (&forge, uris.sampleRate);
+			lv2_atom_forge_double (&forge, rate);
+			lv2_atom_forge_key (&forge, uris.firstFrame);
+			lv2_atom_forge_long (&forge, read.firstIndex);
+			lv2_atom_forge_key (&forge, uris.dropped);
+			lv2_atom_forge_long (&forge, read.dropped);
+			lv2_atom_forge_key (&forge, uris.frames);
+			lv2_atom_forge_vector (&forge, sizeof (float), forge.Float,
+			                       static_cast<uint32_t> (read.frames * kSoundValuesPerFrame), answer.get ());
+			lv2_atom_forge_pop (&forge, &objectFrame);
+		}
+	}
+	lv2_atom_forge_pop (&forge, &sequenceFrame);
+}
+
+} // namespace QXLV2

@@ -1,0 +1,62 @@
+// The plug-in's side of the sound for the UI (format in lv2/common/qxlv2sound.h): the requests
+// read from `sound_request`, the tap around each block, the answers forged into `sound_data`.
+// Everything is allocated when the instance is made; run() only copies.
+#pragma once
+
+#include "source/qxsoundtap.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace QXLV2 {
+
+class SoundPorts
+{
+public:
+	// Maps the URIs and makes the tap's ring for this rate. False without a map or memory: the
+	// instance then never answers, and ignores requests.
+	bool prepare (const LV2_URID_Map* map, double sampleRate);
+
+	void connectRequest (const LV2_Atom_Sequence* port) { requestPort = port; }
+	void connectData (LV2_Atom_Sequence* port) { dataPort = port; }
+
+	// Audio thread, at the start of run(): writes an empty sequence into `sound_data` and reads the
+	// requests; one switches the tap on for about a second.
+	void beginRun ();
+	// Audio thread, around each block of audio: whether it is tapped; if so the input is stored
+	// before processing (which may be in place), the output after.
+	bool tapBegin (int64_t frames) { return usable && tap.begin (frames); }
+	void tapInput (const float* left, const float* right);
+	void tapOutput (const float* left, const float* right);
+	void tapEnd () { tap.end (); }
+	// Audio thread, at the end of run(): answers a request of this run with the frames tapped
+	// since the last answer, if there are any.
+	void endRun ();
+
+private:
+	struct Uris
+	{
+		LV2_URID soundRequest, soundData, sampleRate, firstFrame, dropped, frames;
+		LV2_URID atomObject, atomBlank, atomSequence;
+	};
+
+	bool usable {false};
+	double rate {0.};
+	Uris uris {};
+	LV2_Atom_Forge forge {};
+	QXSoundTap tap;
+	std::unique_ptr<float[]> answer; // one answer's frames
+	const LV2_Atom_Sequence* requestPort {nullptr};
+	LV2_Atom_Sequence* dataPort {nullptr};
+	// This run's: the output's forge frame, whether a request came and at which frame.
+	LV2_Atom_Forge_Frame sequenceFrame {};
+	bool forging {false};
+	bool requested {false};
+	int64_t requestTime {0};
+};
+
+} // namespace QXLV2
