@@ -1,0 +1,125 @@
+#!/bin/bash
+# The UI in a real LV2 host: jalv.gtk3 (on a JACK server of its own with the dummy driver, in an X
+# server of its own) opens the plug-in with its UI embedded; the UI paints; real clicks (XTEST,
+# through xdotool) on the 1 kHz band's slider and on the bypass change those ports' values as jalv
+# reports them: jalv's own "Save State" (File > Save) writes the ports' values into state.ttl.
+# The UI's sound requests and the plug-in's answers pass through jalv (its dump, -d).
+# The screenshots stay in the work folder.
+#
+# Usage: jalv_ui.sh <bundle folder> <work folder> <qx_lv2ui_editorpoints>
+set -u
+bundle=$1
+work=$2
+points=$3
+
+# Started without a display: run again inside an X server of our own.
+if [ -z "${QX_JALV_INNER:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work/lv2" || exit 1
+  QX_JALV_INNER=1 exec xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp -noreset" "$0" "$@"
+fi
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+for tool in jalv.gtk3 jackd jack_wait xdotool xwininfo import convert; do
+  command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/common.sh lists it)"
+done
+
+cd "$work" || exit 1
+ln -sfn "$bundle" lv2/QX_Morvane.lv2
+export LV2_PATH="$work/lv2"
+export JACK_DEFAULT_SERVER="qx_lv2ui_$$"
+export JACK_NO_AUDIO_RESERVATION=1
+jalv_pid=
+jack_pid=
+finish() {
+  [ -n "$jalv_pid" ] && kill "$jalv_pid" 2> /dev/null
+  [ -n "$jack_pid" ] && kill "$jack_pid" 2> /dev/null
+  wait 2> /dev/null
+}
+trap finish EXIT
+
+# Polls a condition for up to 20 s.
+waitfor() {
+  for _ in $(seq 200); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Number of colours in a region of the screen.
+colours() { # <name> <geometry>
+  import -window root "$1.png" && convert "$1.png" -crop "$2" +repage -format %k info:
+}
+
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
+jack_pid=$!
+jack_wait -w -t 20 > /dev/null || fail "the JACK server did not start: $(cat jackd.log)"
+
+# The dump of the atom traffic is large (every answer's samples): only its headers and types are kept.
+jalv.gtk3 -d https://www.tessaly.com/plugins/qx-morvane \
+  > >(grep --line-buffered -E '^## |#Sound(Request|Data)>' > jalv.out) 2> jalv.err &
+jalv_pid=$!
+
+editor_window() { xwininfo -root -tree | awk '/ 1294x562\+0\+0 / { id = $1 } END { print id }'; }
+waitfor '[ -n "$(editor_window)" ]' || fail "no editor window of 1294x562 in jalv: $(cat jalv.err)"
+editor=$(editor_window)
+echo "editor window $editor inside jalv's:"
+xwininfo -root -tree | grep -E '"qx Morvane"|1294x5'
+geometry=$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print "1294x562+" x "+" y}')
+waitfor '[ "$(colours painted "$geometry")" -gt 16 ]' || fail "the editor did not paint"
+echo "painted: $(colours painted "$geometry") colours in $geometry"
+
+read -r _ band_x band_y band_db < <("$points" "$bundle/plug.uidesc" 18 | grep '^band')
+read -r _ bypass_x bypass_y < <("$points" "$bundle/plug.uidesc" 18 | grep '^bypass')
+[ -n "$band_db" ] && [ -n "$bypass_y" ] || fail "cannot read the editor's layout"
+xdotool mousemove --window "$editor" "$band_x" "$band_y" click 1
+xdotool mousemove --window "$editor" "$bypass_x" "$bypass_y" click 1
+# The click shows: the 1 kHz band's value under its slider reads the new value.
+waitfor '[ "$(import -window root clicked.png && convert painted.png clicked.png -crop "$geometry" +repage -compose difference -composite -format "%[fx:maxima.r+maxima.g+maxima.b > 0]" info: 2>/dev/null | head -c1)" = 1 ]' ||
+  fail "the clicks changed nothing on screen"
+convert clicked.png -crop "$geometry" +repage editor_clicked.png
+convert painted.png -crop "$geometry" +repage editor_painted.png
+
+# jalv's File > Save: the state of the ports, in a folder made in the current one.
+top=$(xdotool search --name '^qx Morvane$' | head -1)
+[ -n "$top" ] || fail "no jalv window"
+xdotool windowfocus --sync "$top" key ctrl+s
+if ! waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]'; then
+  # Without a window manager the shortcut may not reach the window: the menu then.
+  xdotool mousemove --window "$top" 14 12 click 1
+  sleep 0.5
+  xdotool mousemove --window "$top" 47 37 click 1
+  waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]' || fail "jalv's Save State dialog did not open"
+fi
+dialog=$(xdotool search --name '^Save State$' | head -1)
+xdotool windowfocus --sync "$dialog" type --delay 20 saved
+sleep 0.3
+xdotool key Return
+waitfor '[ -s saved/state.ttl ]' || fail "jalv saved no state"
+sleep 0.5
+
+value_of() { # the pset:value of a port symbol in jalv's state
+  awk -v sym="\"$1\"" '$1 == "lv2:symbol" && $2 == sym { found = 1; next } found && $1 == "pset:value" { print $2; exit }' saved/state.ttl
+}
+echo "jalv saved: band_1khz = $(value_of band_1khz), band_800hz = $(value_of band_800hz), enabled = $(value_of enabled)"
+echo "the click aimed at $band_db dB"
+awk -v got="$(value_of band_1khz)" -v want="$band_db" 'BEGIN { d = got - want; exit !(got != "" && d < 0.01 && d > -0.01 && want > 0.5) }' ||
+  fail "band_1khz is $(value_of band_1khz) in jalv, not $band_db"
+[ "$(value_of band_800hz)" = "0.0" ] || fail "band_800hz changed: $(value_of band_800hz)"
+awk -v v="$(value_of enabled)" 'BEGIN { exit !(v != "" && v + 0 == 0) }' || fail "enabled is $(value_of enabled) after the bypass click, not 0"
+
+# The analyser's data went both ways through jalv.
+grep -q 'SoundRequest>' jalv.out || fail "no sound request from the UI passed through jalv"
+grep -q 'SoundData>' jalv.out || fail "no sound answer from the plug-in passed through jalv"
+
+# jalv closes the UI when it quits (SIGTERM: its own clean exit).
+kill -TERM "$jalv_pid"
+for _ in $(seq 100); do kill -0 "$jalv_pid" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$jalv_pid" 2> /dev/null && fail "jalv did not quit"
+wait "$jalv_pid"
+status=$?
+jalv_pid=
+[ "$status" = 0 ] || fail "jalv exited with $status: $(tail -5 jalv.err)"
+echo "PASS: screenshots in $work"
