@@ -12,6 +12,7 @@
 
 #include "lib/cframe.h"
 #include "lib/cmeterview.h"
+#include "lib/cresponseview.h"
 #include "lib/controls/ccontrol.h"
 #include "uidescription/uidescription.h"
 
@@ -382,6 +383,35 @@ TEST_F (LV2EditorUI, ItAsksForTheSoundOverTheAtomPortAndShowsTheAnswers)
 		return shown;
 	}));
 	cairo_surface_destroy (before);
+}
+
+// The response is drawn for the rate in the host's options: without one the editor says what it
+// assumes, and at 22.05 kHz the curve ends at 11.025 kHz.
+TEST_F (LV2EditorUI, TheResponseIsDrawnForTheHostsSampleRate)
+{
+	const VSTGUI::CRect area =
+	    viewRect ([] (VSTGUI::CView* view) { return dynamic_cast<VSTGUI::CResponseView*> (view); });
+	ASSERT_FALSE (area.isEmpty ());
+	std::vector<std::vector<uint32_t>> drawn;
+	for (float rate : {48000.f, 0.f, 22050.f})
+	{
+		UIHost::Options options;
+		options.sampleRate = rate;
+		open (options);
+		host->serveFor (300);
+		cairo_surface_t* image = capture ();
+		ASSERT_TRUE (image);
+		std::vector<uint32_t> pixels;
+		for (int y = int (area.top); y < int (area.bottom); ++y)
+			for (int x = int (area.left); x < int (area.right); ++x)
+				pixels.push_back (pixelAt (image, x, y));
+		cairo_surface_destroy (image);
+		drawn.push_back (pixels);
+		host->cleanup ();
+		host = std::make_unique<UIHost> (kBundle);
+	}
+	EXPECT_NE (drawn[0], drawn[1]) << "the same drawing with and without the host's rate";
+	EXPECT_NE (drawn[0], drawn[2]) << "the same drawing at 48 kHz and 22.05 kHz";
 }
 
 TEST_F (LV2EditorUI, WithoutUridMapItOpensAndAsksForNoSound)
