@@ -1,7 +1,8 @@
 # Packages that users install, written into QX_PACKAGE_DIR:
 #   - Linux, with QX_DEBIAN_PACKAGE (the "package" preset): a Debian package made by CPack from this
-#     Release tree, `cpack -G DEB`: the bundle in /usr/lib/vst3, qxhost and its manual page in /usr,
-#     the README, copyright and changelog in /usr/share/doc/qx-morvane. Its Depends are computed by
+#     Release tree, `cpack -G DEB`: the bundle in /usr/lib/vst3, the LV2 bundle in /usr/lib/lv2,
+#     qxhost and its manual page in /usr, the README, copyright and changelog in
+#     /usr/share/doc/qx-morvane. Its Depends are computed by
 #     dpkg-shlibdeps from the libraries that the module and qxhost link. Other Linux trees install
 #     the bundle alone.
 #   - Windows (the MinGW-w64 cross-build): an NSIS installer, the target qx_installer, that puts the
@@ -63,6 +64,9 @@ endif()
 if(NOT QX_VST3_INSTALL_DIR STREQUAL "lib/vst3")
   message(FATAL_ERROR "The Debian package installs the bundle into /usr/lib/vst3: QX_VST3_INSTALL_DIR must be lib/vst3")
 endif()
+if(QX_LV2 AND NOT QX_LV2_INSTALL_DIR STREQUAL "lib/lv2")
+  message(FATAL_ERROR "The Debian package installs the LV2 bundle into /usr/lib/lv2: QX_LV2_INSTALL_DIR must be lib/lv2")
+endif()
 
 # The changelog's newest entry must be the version this tree builds.
 file(STRINGS "${_qx_packaging}/debian/changelog" _qx_newest LIMIT_COUNT 1)
@@ -100,7 +104,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${QX_PACKAGE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${QX_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${QX_PACKAGE_HOMEPAGE}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "31-band stereo graphic equaliser (VST 3 plug-in)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "31-band stereo graphic equaliser (VST 3 and LV2 plug-in)")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_OUTPUT_FILE_PREFIX "${QX_PACKAGE_DIR}")
 set(CPACK_STRIP_FILES ON)
@@ -114,12 +118,13 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The long description; CPack puts the summary above it and formats its paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
-qx Morvane is a stereo graphic equaliser for VST 3 hosts: 31 third-octave
-bands from 20 Hz to 20 kHz (peaking filters, +/-12 dB each), an output level
-from -36 dB to +12 dB and a bypass, with an editor window that draws the
-equaliser's frequency response.
+qx Morvane is a stereo graphic equaliser for VST 3 and LV2 hosts: 31
+third-octave bands from 20 Hz to 20 kHz (peaking filters, +/-12 dB each), an
+output level from -36 dB to +12 dB and a bypass, with an editor window that
+draws the equaliser's frequency response.
 
 The plug-in is installed into /usr/lib/vst3, where Linux VST 3 hosts look
-for plug-ins. The package also holds qxhost, a command-line host that shows
+for plug-ins, and as an LV2 plug-in into /usr/lib/lv2, where LV2 hosts
+look. The package also holds qxhost, a command-line host that shows
 what a host's plug-in scanner sees, equalises WAV files and opens the editor.]])
 include(CPack)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh made in build/packages/, from the built files:
 #   - the Debian package: control fields, file list (the factory presets in the shared preset
-#     location among them), Depends against the libraries that its programs link, lintian;
-#     installed into a scratch root with dpkg, the bundle loads in qxhost info (also found without
-#     --bundle), and removing it leaves nothing behind;
+#     location and the LV2 bundle in /usr/lib/lv2 among them), Depends against the libraries that
+#     its programs link, lintian; installed into a scratch root with dpkg, the bundle loads in
+#     qxhost info (also found without --bundle), the LV2 bundle in lv2info and lv2apply, and
+#     removing it leaves nothing behind;
 #   - the Windows installer, under Wine: run silently, it puts the bundle into the common VST 3
 #     folder, where qxhost.exe info loads it, the factory presets into the shared preset location
 #     (%ProgramData%\VST3 Presets\Tessaly\qx Morvane), the licence beside its uninstaller, and
@@ -24,6 +25,8 @@ windows="$QX_ROOT/build/windows"
 scratch="$QX_ROOT/build/packages-check"
 version="$(sed -n 's/^project(QXMorvane VERSION \([0-9.]*\).*/\1/p' "$QX_ROOT/CMakeLists.txt")"
 bundle_name="QX_Morvane.vst3"
+lv2_bundle_name="QX_Morvane.lv2"
+lv2_uri="https://www.tessaly.com/plugins/qx-morvane"
 prefix="$scratch/wineprefix"
 # A wineserver left by an earlier check would still write into its prefix while it is removed.
 [ ! -d "$prefix" ] || "$QX_ROOT/cmake/wine.sh" stop "$prefix" >/dev/null 2>&1 || true
@@ -93,7 +96,19 @@ while read -r file; do
   cmp -s "$linux_build/presets/$file" "$presets_installed/$file" || fail "preset $file differs from the built one"
 done < <(files_below "$presets_installed")
 ok "the factory presets in /usr/share/vst3/presets/Tessaly/qx Morvane as built"
-(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" ! -path "usr/share/vst3/presets/*" | sort) >"$scratch/other-files"
+# The LV2 bundle in /usr/lib/lv2, where LV2 hosts look: its Turtle as built, its shared objects
+# stripped.
+lv2_installed="$root/usr/lib/lv2/$lv2_bundle_name"
+expect_same "the installed LV2 bundle's files" "$(files_below "$linux_build/$lv2_bundle_name")" "$(files_below "$lv2_installed")"
+while read -r file; do
+  case "$file" in
+    *.so) file -b "$lv2_installed/$file" | grep -q ", stripped" || fail "$lv2_bundle_name/$file is not stripped" ;;
+    *) cmp -s "$linux_build/$lv2_bundle_name/$file" "$lv2_installed/$file" || fail "$lv2_bundle_name/$file differs from the built one" ;;
+  esac
+done < <(files_below "$lv2_installed")
+ok "the LV2 bundle in /usr/lib/lv2 as built, its shared objects stripped"
+(cd "$root" && find usr -type f ! -path "usr/lib/vst3/$bundle_name/*" ! -path "usr/share/vst3/presets/*" \
+  ! -path "usr/lib/lv2/$lv2_bundle_name/*" | sort) >"$scratch/other-files"
 expect_same "the package's other files" "usr/bin/qxhost
 usr/share/doc/qx-morvane/README.md
 usr/share/doc/qx-morvane/changelog.gz
@@ -121,7 +136,7 @@ library_packages() {
     echo "${package%%:*}"
   done | sort -u
 }
-linked="$(library_packages "$root/usr/bin/qxhost" "$installed/Contents/"*-linux/*.so)"
+linked="$(library_packages "$root/usr/bin/qxhost" "$installed/Contents/"*-linux/*.so "$lv2_installed/"*.so)"
 depends="$(field Depends)"
 named="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort -u)"
 expect_same "the packages in Depends ($depends)" "$linked" "$named"
@@ -141,6 +156,17 @@ head -n 1 "$scratch/info-installed" | grep -qF "$installed/Contents/" ||
 expect_same "qxhost info of the installed bundle" "$(report_of "$scratch/info-built")" \
   "$(report_of "$scratch/info-installed")"
 ok "qxhost info loads the bundle installed into the scratch root"
+
+# LV2 hosts find the installed LV2 bundle (lilv reads LV2_PATH), and its stripped plug-in renders.
+LV2_PATH="$root/usr/lib/lv2:/usr/lib/lv2" lv2info "$lv2_uri" >"$scratch/lv2info" 2>&1 ||
+  { cat "$scratch/lv2info"; fail "lv2info does not find the installed LV2 bundle"; }
+grep -qF "Binary:            file://$lv2_installed/qx_morvane.so" "$scratch/lv2info" ||
+  fail "lv2info found another LV2 bundle: $(grep Binary: "$scratch/lv2info")"
+"$root/usr/bin/qxhost" tone "$scratch/lv2-in.wav" --seconds 1 >/dev/null
+LV2_PATH="$root/usr/lib/lv2:/usr/lib/lv2" lv2apply -i "$scratch/lv2-in.wav" -o "$scratch/lv2-out.wav" \
+  -c band_1khz 12 "$lv2_uri" >"$scratch/lv2apply" 2>&1 && [ -s "$scratch/lv2-out.wav" ] ||
+  { cat "$scratch/lv2apply"; fail "lv2apply does not render through the installed LV2 bundle"; }
+ok "lv2info finds the LV2 bundle installed into the scratch root, and lv2apply renders through it"
 
 # Without --bundle the packaged qxhost looks where hosts look, the user's folder first, and says
 # which bundle it used; with none there it names the folders it looked in, /usr/lib/vst3 among them.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the plug-in in Release, installs the bundle into ~/.vst3 and
-# the factory presets into ~/.vst3/presets/Tessaly/qx Morvane, and shows it working through the
-# command-line host.
+# Installs the dependencies, builds the plug-in in Release, installs the bundle into ~/.vst3, the
+# LV2 bundle into ~/.lv2 and the factory presets into ~/.vst3/presets/Tessaly/qx Morvane, and shows
+# it working through the command-line host.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_apt_install "${QX_BUILD_PACKAGES[@]}"
@@ -13,10 +13,13 @@ build="$QX_ROOT/build/release"
 # before is removed first, so that none of its files outlive it. The factory presets go into the
 # user's VST 3 preset location, where they replace files of the same names and leave the user's own
 # presets there as they are.
+# The LV2 bundle goes the same way into ~/.lv2, where LV2 hosts look.
 installed="$HOME/.vst3/QX_Morvane.vst3"
-rm -rf "$installed"
+lv2_installed="$HOME/.lv2/QX_Morvane.lv2"
+rm -rf "$installed" "$lv2_installed"
 cmake --install "$build"
 echo "==> installed the plug-in bundle into $installed"
+echo "==> installed the LV2 bundle into $lv2_installed"
 echo "==> installed the factory presets into $HOME/.vst3/presets/Tessaly/qx Morvane"
 
 # Show it working: what a host's scanner sees, then a demo file equalised through the installed

@@ -1,7 +1,9 @@
 // The LV2 plug-in's ports: indices, symbols and URIs that the plug-in, its UI and the Turtle
 // generator share. Control input ports are 4 + the VST 3 parameter ID and carry plain values: dB for
 // the level and the bands; the last one, `enabled`, is 1 while processing and 0 when bypassed (the
-// inverse of the VST 3 bypass parameter), declared with lv2:designation lv2:enabled.
+// inverse of the VST 3 bypass parameter), declared with lv2:designation lv2:enabled and
+// lv2:toggled. (jalv and lv2apply treat it as the plain control port it also is, defaulting to 1;
+// hosts that know lv2:enabled use it as their bypass.)
 #pragma once
 
 #include <cstdint>

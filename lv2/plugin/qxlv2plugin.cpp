@@ -121,7 +121,7 @@ void Plugin::deactivate ()
 
 void Plugin::run (uint32_t frames)
 {
-	sound.beginRun ();
+	sound.beginRun (frames);
 	const bool audio = inputs[0] && inputs[1] && outputs[0] && outputs[1];
 	if (frames == 0 || !audio)
 	{

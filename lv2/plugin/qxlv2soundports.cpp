@@ -4,6 +4,7 @@
 
 #include <lv2/atom/util.h>
 
+#include <algorithm>
 #include <new>
 
 namespace QXLV2 {
@@ -31,6 +32,7 @@ bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
 	uris.atomObject = mapUri (LV2_ATOM__Object);
 	uris.atomBlank = mapUri (LV2_ATOM__Blank);
 	uris.atomSequence = mapUri (LV2_ATOM__Sequence);
+	uris.frameTime = mapUri (LV2_ATOM__frameTime);
 	lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (map));
 	answer.reset (new (std::nothrow) float[kMaxReplyFrames * kSoundValuesPerFrame]);
 	if (!answer || !tap.prepare (sampleRate))
@@ -40,7 +42,7 @@ bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
 	return true;
 }
 
-void SoundPorts::beginRun ()
+void SoundPorts::beginRun (uint32_t frames)
 {
 	requested = false;
 	forging = false;
@@ -52,19 +54,27 @@ void SoundPorts::beginRun ()
 	forging = lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0) != 0;
 	if (!forging || !requestPort || requestPort->atom.type != uris.atomSequence)
 		return;
+	// Event times in frames (a sequence in beats, which no host sends to this port, counts as time 0).
+	const bool inFrames = requestPort->body.unit == 0 || requestPort->body.unit == uris.frameTime;
+	const auto* end = reinterpret_cast<const uint8_t*> (&requestPort->body) + requestPort->atom.size;
 	LV2_ATOM_SEQUENCE_FOREACH (requestPort, event)
 	{
 		const LV2_Atom& body = event->body;
-		if ((body.type != uris.atomObject && body.type != uris.atomBlank) || body.size < sizeof (LV2_Atom_Object_Body))
+		const auto* bodyEnd = reinterpret_cast<const uint8_t*> (&body + 1) + body.size;
+		if ((body.type != uris.atomObject && body.type != uris.atomBlank) ||
+		    body.size < sizeof (LV2_Atom_Object_Body) || bodyEnd > end)
 			continue;
 		const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&body);
 		if (object->body.otype != uris.soundRequest)
 			continue;
 		requested = true;
-		requestTime = event->time.frames;
+		requestTime = inFrames ? event->time.frames : 0;
 	}
-	if (requested)
-		tap.request ();
+	if (!requested)
+		return;
+	tap.request ();
+	// The answer goes at the request's time, within this run.
+	requestTime = std::max<int64_t> (0, std::min<int64_t> (requestTime, frames > 0 ? frames - 1 : 0));
 }
 
 void SoundPorts::tapInput (const float* left, const float* right)

@@ -24,9 +24,9 @@ public:
 	void connectRequest (const LV2_Atom_Sequence* port) { requestPort = port; }
 	void connectData (LV2_Atom_Sequence* port) { dataPort = port; }
 
-	// Audio thread, at the start of run(): writes an empty sequence into `sound_data` and reads the
-	// requests; one switches the tap on for about a second.
-	void beginRun ();
+	// Audio thread, at the start of a run of `frames` frames: writes an empty sequence into
+	// `sound_data` and reads the requests; one switches the tap on for about a second.
+	void beginRun (uint32_t frames);
 	// Audio thread, around each block of audio: whether it is tapped; if so the input is stored
 	// before processing (which may be in place), the output after.
 	bool tapBegin (int64_t frames) { return usable && tap.begin (frames); }
@@ -41,7 +41,7 @@ private:
 	struct Uris
 	{
 		LV2_URID soundRequest, soundData, sampleRate, firstFrame, dropped, frames;
-		LV2_URID atomObject, atomBlank, atomSequence;
+		LV2_URID atomObject, atomBlank, atomSequence, frameTime;
 	};
 
 	bool usable {false};

@@ -30,21 +30,24 @@ struct ToolRun
 	std::string output;
 };
 
-// A command through the shell, with LV2_PATH naming only this build's bundle and the LV2
-// specifications (and, in a sanitizer build, the sanitizer's runtime for the plug-in).
+// A command through the shell, with LV2_PATH naming a folder of this build's bundle beside the
+// system's other bundles (an installed qx Morvane left out), and, in a sanitizer build, the
+// sanitizer's runtime preloaded for the plug-in.
 ToolRun runTool (const std::string& command)
 {
 	static const std::filesystem::path path = [] {
-		const std::filesystem::path folder = std::filesystem::path (QX_TEST_WORK_DIR) / "lv2path";
-		std::filesystem::create_directories (folder);
-		const std::filesystem::path link = folder / "QX_Morvane.lv2";
-		std::error_code ignored;
-		std::filesystem::remove (link, ignored);
-		std::filesystem::create_directory_symlink (QX_TEST_LV2_BUNDLE, link);
+		namespace fs = std::filesystem;
+		const fs::path folder = fs::path (QX_TEST_WORK_DIR) / "lv2path";
+		fs::remove_all (folder);
+		fs::create_directories (folder);
+		fs::create_directory_symlink (QX_TEST_LV2_BUNDLE, folder / "QX_Morvane.lv2");
+		std::error_code error;
+		for (const fs::directory_entry& bundle : fs::directory_iterator ("/usr/lib/lv2", error))
+			if (bundle.path ().filename () != "QX_Morvane.lv2")
+				fs::create_directory_symlink (bundle.path (), folder / bundle.path ().filename ());
 		return folder;
 	}();
-	const std::string full =
-	    "LV2_PATH='" + path.string () + ":/usr/lib/lv2' " + QX_TEST_LV2_HOST_ENV + " " + command + " 2>&1";
+	const std::string full = "LV2_PATH='" + path.string () + "' " + QX_TEST_LV2_HOST_ENV + " " + command + " 2>&1";
 	ToolRun run {-1, {}};
 	FILE* pipe = ::popen (full.c_str (), "r");
 	if (!pipe)

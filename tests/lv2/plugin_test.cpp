@@ -42,9 +42,11 @@ TEST (LV2Plugin, DescriptorAndInstantiation)
 
 TEST (LV2Plugin, TheLengthOfRunsDoesNotChangeTheOutput)
 {
-	const Stereo input = noiseSignal (12000, 1);
+	// Longer than the processor's work buffers (1024 frames without the host's block length), and
+	// than the most the plug-in hands the processor at once (65536).
+	const Stereo input = noiseSignal (70000, 1);
 	const PortValues settings {{kBand1k, 12.f}, {kBand63, -6.f}, {kLevel, -3.f}};
-	const Stereo whole = render (input, settings, 12000);
+	const Stereo whole = render (input, settings, 70000);
 	for (uint32_t block : {1u, 7u, 512u, 4097u})
 	{
 		EXPECT_TRUE (render (input, settings, block) == whole) << "runs of " << block;

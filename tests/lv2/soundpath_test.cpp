@@ -198,6 +198,54 @@ TEST_F (LV2SoundPath, AnAnswerFitsTheHostsBufferAndSaysWhatItLeftOut)
 	EXPECT_EQ (events, 1);
 }
 
+// What is not a request, or does not fit in its sequence, is passed over; a request's time beyond
+// the run is answered at the run's last frame.
+TEST_F (LV2SoundPath, OnlyWellFormedRequestsAreAnswered)
+{
+	const Stereo input = noiseSignal (2048, 13);
+	struct Case
+	{
+		const char* what;
+		LV2_URID type;
+		uint32_t size;
+		LV2_URID otype;
+	};
+	const Case cases[] {
+	    {"an object of another type", plugin.uris.map (LV2_ATOM__Object), sizeof (LV2_Atom_Object_Body),
+	     plugin.uris.map (QXLV2::kSoundDataUri)},
+	    {"not an object", plugin.uris.map (LV2_ATOM__Int), sizeof (LV2_Atom_Object_Body),
+	     plugin.uris.map (QXLV2::kSoundRequestUri)},
+	    {"an object too short for its body", plugin.uris.map (LV2_ATOM__Object), 4,
+	     plugin.uris.map (QXLV2::kSoundRequestUri)},
+	    {"larger than its sequence", plugin.uris.map (LV2_ATOM__Object), 4096,
+	     plugin.uris.map (QXLV2::kSoundRequestUri)},
+	};
+	size_t first = 0;
+	for (const Case& c : cases)
+	{
+		requests.clearForInput (plugin.uris.map (LV2_ATOM__Sequence));
+		addRequest (0);
+		LV2_Atom_Sequence* sequence = requests.sequence ();
+		auto* object = reinterpret_cast<LV2_Atom_Object*> (&reinterpret_cast<LV2_Atom_Event*> (sequence + 1)->body);
+		object->atom.type = c.type;
+		object->atom.size = c.size;
+		object->body.otype = c.otype;
+		answers.offerForOutput (plugin.uris.map (LV2_ATOM__Chunk));
+		plugin.connect (QXLV2::kInL, const_cast<float*> (&input.left[first]));
+		plugin.connect (QXLV2::kInR, const_cast<float*> (&input.right[first]));
+		output = Stereo (input.frames ());
+		plugin.connect (QXLV2::kOutL, &output.left[first]);
+		plugin.connect (QXLV2::kOutR, &output.right[first]);
+		plugin.run (256);
+		EXPECT_TRUE (readAnswers ().empty ()) << c.what;
+		first += 256;
+	}
+	const std::vector<Answer> answered = run (input, first, 256, {5000});
+	ASSERT_EQ (answered.size (), 1u);
+	EXPECT_EQ (answered[0].time, 255);
+	EXPECT_EQ (answered[0].values, framesOf (input, first, 256));
+}
+
 TEST (LV2SoundPathWithoutMap, RequestsAreIgnoredAndNothingIsWritten)
 {
 	Instance plugin (48000., Instance::Features::none);
