@@ -173,6 +173,22 @@ TEST_F (LV2EditorUI, OpensAsAChildOfTheHostsWindowAtTheEditorsSizeAndIdlesWhileO
 	EXPECT_EQ (host->idle (), 0);
 }
 
+TEST_F (LV2EditorUI, AtTheHostsScaleFactorItOpensLarger)
+{
+	UIHost::Options options;
+	options.scaleFactor = 1.5f;
+	open (options);
+	EXPECT_EQ (host->resizedWidth (), 1941); // 1294 x 1.5
+	EXPECT_EQ (host->resizedHeight (), 843);
+	xcb_connection_t* connection = host->window ()->connection ();
+	xcb_get_geometry_reply_t* geometry =
+	    xcb_get_geometry_reply (connection, xcb_get_geometry (connection, host->widget ()), nullptr);
+	ASSERT_TRUE (geometry);
+	EXPECT_EQ (geometry->width, 1941);
+	EXPECT_EQ (geometry->height, 843);
+	free (geometry);
+}
+
 TEST_F (LV2EditorUI, TheHostsPortValuesAreShownAndNotWrittenBack)
 {
 	open ();

@@ -40,9 +40,9 @@ finish() {
 }
 trap finish EXIT
 
-# Polls a condition for up to 20 s.
+# Polls a condition for up to 20 s (or the given tenths of a second).
 waitfor() {
-  for _ in $(seq 200); do
+  for _ in $(seq "${2:-200}"); do
     eval "$1" && return 0
     sleep 0.1
   done
@@ -86,12 +86,15 @@ convert painted.png -crop "$geometry" +repage editor_painted.png
 top=$(xdotool search --name '^qx Morvane$' | head -1)
 [ -n "$top" ] || fail "no jalv window"
 xdotool windowfocus --sync "$top" key ctrl+s
-if ! waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]'; then
+if waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]' 30; then
+  echo "Save State opened with Ctrl+S"
+else
   # Without a window manager the shortcut may not reach the window: the menu then.
   xdotool mousemove --window "$top" 14 12 click 1
   sleep 0.5
   xdotool mousemove --window "$top" 47 37 click 1
   waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]' || fail "jalv's Save State dialog did not open"
+  echo "Save State opened from the File menu"
 fi
 dialog=$(xdotool search --name '^Save State$' | head -1)
 xdotool windowfocus --sync "$dialog" type --delay 20 saved

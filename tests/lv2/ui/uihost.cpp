@@ -96,6 +96,10 @@ bool UIHost::instantiate (const Options& options)
 	if (options.sampleRate > 0.f)
 		options_.push_back ({LV2_OPTIONS_INSTANCE, 0, map (LV2_PARAMETERS__sampleRate), sizeof (float),
 		                     map (LV2_ATOM__Float), &sampleRate_});
+	scaleFactor_ = options.scaleFactor;
+	if (options.scaleFactor > 0.f)
+		options_.push_back (
+		    {LV2_OPTIONS_INSTANCE, 0, map (LV2_UI__scaleFactor), sizeof (float), map (LV2_ATOM__Float), &scaleFactor_});
 	options_.push_back ({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
 
 	features_.clear ();

@@ -36,6 +36,7 @@ public:
 		bool parent {true};
 		bool map {true};
 		float sampleRate {48000.f}; // not offered when 0
+		float scaleFactor {0.f};    // ui:scaleFactor, not offered when 0
 	};
 
 	// Loads the module of the bundle; check error () after.
@@ -92,6 +93,7 @@ private:
 	int width_ {0};
 	int height_ {0};
 	float sampleRate_ {0.f};
+	float scaleFactor_ {0.f};
 	LV2_URID_Map map_ {this, mapUri};
 	LV2UI_Resize resize_ {};
 	LV2UI_Touch touch_ {};
