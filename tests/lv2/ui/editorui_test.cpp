@@ -282,16 +282,34 @@ TEST_F (LV2EditorUI, TheBypassButtonWritesTheEnabledPortInverted)
 	ASSERT_FALSE (bypass.isEmpty ());
 	QXHost::FakeInput input (host->window ()->connection ());
 	ASSERT_TRUE (input.ready ()) << input.error ();
+	// What the button looks like, a little inside its frame.
+	auto look = [&] {
+		cairo_surface_t* now = capture ();
+		const uint32_t pixel = now ? pixelAt (now, int (bypass.left) + 6, int (bypass.top) + 6) : 0;
+		if (now)
+			cairo_surface_destroy (now);
+		return pixel;
+	};
+	auto click = [&] {
+		input.click (host->window ()->id (), int (bypass.getCenter ().x), int (bypass.getCenter ().y));
+	};
+	const uint32_t processingLook = look ();
 
-	input.click (host->window ()->id (), int (bypass.getCenter ().x), int (bypass.getCenter ().y));
-	ASSERT_TRUE (host->serveUntil ([&] { return !host->controlWrites ().empty (); }));
+	click ();
+	ASSERT_TRUE (host->serveUntil ([&] { return !host->controlWrites ().empty () && look () != processingLook; }));
+	const uint32_t bypassedLook = look ();
 	EXPECT_EQ (host->controlWrites ().back ().port, QXLV2::kEnabled);
 	EXPECT_EQ (host->controlWrites ().back ().plain (), 0.f); // bypassed: not processing
 
-	input.click (host->window ()->id (), int (bypass.getCenter ().x), int (bypass.getCenter ().y));
-	ASSERT_TRUE (host->serveUntil ([&] { return host->controlWrites ().size () >= 2; }));
+	click ();
+	ASSERT_TRUE (host->serveUntil ([&] { return host->controlWrites ().size () >= 2 && look () == processingLook; }));
 	EXPECT_EQ (host->controlWrites ().back ().port, QXLV2::kEnabled);
 	EXPECT_EQ (host->controlWrites ().back ().plain (), 1.f);
+
+	// The host's `enabled` at 0 shows the bypass on again, and is not written back.
+	host->portEvent (QXLV2::kEnabled, 0.f);
+	EXPECT_TRUE (host->serveUntil ([&] { return look () == bypassedLook; }));
+	EXPECT_EQ (host->controlWrites ().size (), 2u);
 }
 
 class SoundAtoms
