@@ -270,6 +270,13 @@ TEST_F (LV2EditorUI, ARealClickOnABandWritesItsPlainValueBetweenTouches)
 	ASSERT_EQ (host->touches ().size (), 2u);
 	EXPECT_EQ (host->touches ().front (), std::make_pair (port, true));
 	EXPECT_EQ (host->touches ().back (), std::make_pair (port, false));
+
+	// A right-click asks the host for a context menu, which an LV2 host has none of: nothing is
+	// edited.
+	input.click (host->window ()->id (), static_cast<int> (point.x), static_cast<int> (point.y) - 30, 3);
+	host->serveFor (200);
+	EXPECT_EQ (host->controlWrites ().size (), writes.size ());
+	EXPECT_EQ (host->touches ().size (), 2u);
 }
 
 TEST_F (LV2EditorUI, TheBypassButtonWritesTheEnabledPortInverted)
