@@ -176,7 +176,7 @@ void EditorUI::portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, c
 int EditorUI::idle ()
 {
 	runLoop->serve ();
-	return 0;
+	return editor->isWindowClosed () ? 1 : 0;
 }
 
 int EditorUI::hostResized (int width, int height)

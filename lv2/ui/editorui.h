@@ -50,7 +50,8 @@ public:
 	// editor shows) without being written back; an atom on `sound_data` goes to the analyser.
 	void portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
 
-	// ui:idleInterface: serves the editor's window and timers; 0 while the UI is open.
+	// ui:idleInterface: serves the editor's window and timers; 0 while the UI is open, 1 once its
+	// window went with the host's (the host then only cleans up).
 	int idle ();
 
 	// ui:resize offered to the host: the view hears the size the host gave its window. The editor

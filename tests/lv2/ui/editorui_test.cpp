@@ -173,6 +173,20 @@ TEST_F (LV2EditorUI, OpensAsAChildOfTheHostsWindowAtTheEditorsSizeAndIdlesWhileO
 	EXPECT_EQ (host->idle (), 0);
 }
 
+// The host destroys its window without cleaning the UI up first: idle says the UI is closed, and
+// cleaning up after that is safe.
+TEST_F (LV2EditorUI, WhenTheHostsWindowIsDestroyedIdleSaysItIsClosed)
+{
+	open ();
+	EXPECT_EQ (host->idle (), 0);
+	xcb_connection_t* connection = host->window ()->connection ();
+	xcb_destroy_window (connection, host->window ()->id ());
+	xcb_flush (connection);
+	EXPECT_TRUE (host->serveUntil ([&] { return host->idle () != 0; }));
+	host->cleanup ();
+	host.reset (); // nothing is left to look at in the destroyed window
+}
+
 TEST_F (LV2EditorUI, AtTheHostsScaleFactorItOpensLarger)
 {
 	UIHost::Options options;
