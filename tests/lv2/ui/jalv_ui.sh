@@ -33,10 +33,12 @@ export JACK_DEFAULT_SERVER="qx_lv2ui_$$"
 export JACK_NO_AUDIO_RESERVATION=1
 jalv_pid=
 jack_pid=
+# jalv in a modal dialog does not quit on SIGTERM: what is still there after a second is killed.
 finish() {
-  [ -n "$jalv_pid" ] && kill "$jalv_pid" 2> /dev/null
-  [ -n "$jack_pid" ] && kill "$jack_pid" 2> /dev/null
-  wait 2> /dev/null
+  local pid
+  for pid in $jalv_pid $jack_pid; do kill -TERM "$pid" 2> /dev/null; done
+  sleep 1
+  for pid in $jalv_pid $jack_pid; do kill -KILL "$pid" 2> /dev/null; done
 }
 trap finish EXIT
 
@@ -86,18 +88,25 @@ convert painted.png -crop "$geometry" +repage editor_painted.png
 top=$(xdotool search --name '^qx Morvane$' | head -1)
 [ -n "$top" ] || fail "no jalv window"
 xdotool windowfocus --sync "$top" key ctrl+s
-if waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]' 30; then
+if waitfor '[ -n "$(xdotool search --onlyvisible --name "^Save State$" | head -1)" ]' 30; then
   echo "Save State opened with Ctrl+S"
 else
-  # Without a window manager the shortcut may not reach the window: the menu then.
-  xdotool mousemove --window "$top" 14 12 click 1
-  sleep 0.5
-  xdotool mousemove --window "$top" 47 37 click 1
-  waitfor '[ -n "$(xdotool search --name "^Save State$" | head -1)" ]' || fail "jalv's Save State dialog did not open"
+  # Without a window manager the shortcut may not reach the window: the File menu then (its first
+  # entry, Save), once its pop-up shows.
+  visible() { xdotool search --onlyvisible --class jalv.gtk3 | wc -l; }
+  for _ in 1 2 3; do
+    before=$(visible)
+    xdotool mousemove --window "$top" 14 12 click 1
+    waitfor '[ "$(visible)" -gt "$before" ]' 50 || continue
+    xdotool mousemove --window "$top" 47 37 click 1
+    waitfor '[ -n "$(xdotool search --onlyvisible --name "^Save State$" | head -1)" ]' 50 && break
+  done
+  [ -n "$(xdotool search --onlyvisible --name "^Save State$" | head -1)" ] || fail "jalv's Save State dialog did not open"
   echo "Save State opened from the File menu"
 fi
-dialog=$(xdotool search --name '^Save State$' | head -1)
-xdotool windowfocus --sync "$dialog" type --delay 20 saved
+dialog=$(xdotool search --onlyvisible --name '^Save State$' | head -1)
+waitfor 'xdotool windowfocus --sync "$dialog" 2> /dev/null' || fail "cannot give jalv's Save State dialog the focus"
+xdotool type --delay 20 saved
 sleep 0.3
 xdotool key Return
 waitfor '[ -s saved/state.ttl ]' || fail "jalv saved no state"
