@@ -31,14 +31,13 @@ bool PortWriter::portValue (ParamID id, ParamValue normalised, float& plain)
 
 bool PortWriter::normalisedValue (ParamID id, float plain, ParamValue& normalised)
 {
-	if (id >= static_cast<ParamID> (Catalogue::kNumParameters))
+	// A value that is not a number changes nothing, as in the plug-in (its port keeps its value).
+	if (id >= static_cast<ParamID> (Catalogue::kNumParameters) || std::isnan (plain))
 		return false;
-	if (std::isnan (plain))
-		normalised = plain; // the controller sets the parameter's default
-	else if (id == Catalogue::kBypassId)
-		normalised = plain >= 0.5f ? 0. : 1.;
+	if (id == Catalogue::kBypassId)
+		normalised = plain > 0.f ? 0. : 1.; // lv2:toggled: above zero is on (processing)
 	else
-		normalised = Catalogue::toNormalised (id, plain);
+		normalised = Catalogue::toNormalised (id, plain); // the controller clamps it to the range
 	return true;
 }
 

@@ -16,8 +16,9 @@ public:
 	PortWriter (LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch);
 	virtual ~PortWriter () { FUNKNOWN_DTOR }
 
-	// The plain value of a control port for a parameter's normalised value, and back; false for an
-	// ID that has no port.
+	// The plain value of a control port for a parameter's normalised value, and back (the `enabled`
+	// port as lv2:toggled: above zero is processing); false for an ID that has no port, and for a
+	// value that is not a number.
 	static bool portValue (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalised, float& plain);
 	static bool normalisedValue (Steinberg::Vst::ParamID id, float plain, Steinberg::Vst::ParamValue& normalised);
 

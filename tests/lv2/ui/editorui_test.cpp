@@ -235,13 +235,31 @@ TEST_F (LV2EditorUI, TheHostsPortValuesAreShownAndNotWrittenBack)
 	EXPECT_EQ (pixelAt (before, int (other.x), int (other.y) - 4), pixelAt (after, int (other.x), int (other.y) - 4));
 	cairo_surface_destroy (after);
 
-	// What does not fit a control port is ignored; a value that is not a number sets the default
-	// (0 dB: the handle back in the middle).
+	// What does not fit a control port is ignored, and so is a value that is not a number (the
+	// plug-in keeps its port's last value too): the handle stays at the top.
 	const double twoValues[2] = {1., 2.};
 	host->portEvent (QXLV2::controlPort (kBand630Hz), sizeof twoValues, 0, twoValues);
 	host->portEvent (QXLV2::kNumPorts + 3, 1.f);
 	host->portEvent (QXLV2::kInL, 1.f);
 	host->portEvent (QXLV2::controlPort (kBand630Hz), std::numeric_limits<float>::quiet_NaN ());
+	host->serveFor (200);
+	after = capture ();
+	ASSERT_TRUE (after);
+	EXPECT_NE (pixelAt (after, int (middle.x), int (middle.y) - 4),
+	           pixelAt (before, int (middle.x), int (middle.y) - 4));
+	cairo_surface_destroy (after);
+	// Beyond the range counts as its end: -100 dB puts the handle at the bottom, which 0 dB leaves.
+	const auto bottom = band->besideHandle (0.f, 2.);
+	host->portEvent (QXLV2::controlPort (kBand630Hz), -100.f);
+	EXPECT_TRUE (host->serveUntil ([&] {
+		cairo_surface_t* now = capture ();
+		const bool there = now && pixelAt (now, int (bottom.x), int (bottom.y) + 4) !=
+		                              pixelAt (before, int (bottom.x), int (bottom.y) + 4);
+		if (now)
+			cairo_surface_destroy (now);
+		return there;
+	}));
+	host->portEvent (QXLV2::controlPort (kBand630Hz), 0.f);
 	EXPECT_TRUE (host->serveUntil ([&] {
 		cairo_surface_t* now = capture ();
 		const bool back = now && pixelAt (now, int (middle.x), int (middle.y) - 4) ==
@@ -330,6 +348,9 @@ TEST_F (LV2EditorUI, TheBypassButtonWritesTheEnabledPortInverted)
 	// The host's `enabled` at 0 shows the bypass on again, and is not written back.
 	host->portEvent (QXLV2::kEnabled, 0.f);
 	EXPECT_TRUE (host->serveUntil ([&] { return look () == bypassedLook; }));
+	// A toggled port is on above zero: 0.25 is processing.
+	host->portEvent (QXLV2::kEnabled, 0.25f);
+	EXPECT_TRUE (host->serveUntil ([&] { return look () == processingLook; }));
 	EXPECT_EQ (host->controlWrites ().size (), 2u);
 }
 
