@@ -161,7 +161,11 @@ void EditorUI::portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, c
 {
 	if (port == kSoundData)
 	{
-		soundPort->receive (format, bufferSize, buffer);
+		// The plug-in's answers carry the rate it runs at, which wins over the host's options: the
+		// response is drawn for the rate the sound gets.
+		if (soundPort->receive (format, bufferSize, buffer) &&
+		    soundPort->getAnswerSampleRate () != controller->getProcessorSampleRate ())
+			tellSampleRate (soundPort->getAnswerSampleRate ());
 		return;
 	}
 	if (!isControlPort (port) || format != 0 || bufferSize != sizeof (float) || !buffer)

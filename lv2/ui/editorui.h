@@ -4,7 +4,8 @@
 // parameters, the editor's window and timers run from the host's idle calls (IdleRunLoop), its size
 // goes to the host through ui:resize (EditorFrame), and the analyser's sound travels over the atom
 // ports (SoundPort). The response is drawn for the sample rate in the host's options
-// (param:sampleRate), handed to the controller as the processor would hand it its rate.
+// (param:sampleRate), or the rate the plug-in's sound answers carry once they come, handed to the
+// controller as the processor would hand it its rate.
 #pragma once
 
 #include "editorframe.h"

@@ -109,7 +109,10 @@ bool SoundPort::receive (uint32_t format, uint32_t bufferSize, const void* buffe
 	attributes->setInt (Messages::kSoundFirstFrameAttribute, reinterpret_cast<const LV2_Atom_Long*> (first)->body);
 	attributes->setInt (Messages::kSoundDroppedAttribute, reinterpret_cast<const LV2_Atom_Long*> (dropped)->body);
 	attributes->setBinary (Messages::kSoundFramesAttribute, vector + 1, bytes);
-	return controller->notify (message) == kResultOk;
+	if (controller->notify (message) != kResultOk)
+		return false;
+	answerSampleRate = reinterpret_cast<const LV2_Atom_Double*> (rate)->body;
+	return true;
 }
 
 } // namespace QXLV2

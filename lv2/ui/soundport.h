@@ -30,6 +30,8 @@ public:
 	bool receive (uint32_t format, uint32_t bufferSize, const void* buffer);
 
 	uint32_t getEventTransfer () const { return urids.eventTransfer; }
+	// The sample rate of the last answer handed on, 0 before the first.
+	double getAnswerSampleRate () const { return answerSampleRate; }
 
 	//--- IConnectionPoint: the controller's side of the connection
 	Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint* other) override;
@@ -47,6 +49,7 @@ private:
 		LV2_URID request {0}, data {0}, sampleRate {0}, firstFrame {0}, dropped {0}, frames {0};
 	} urids;
 	Steinberg::Vst::IConnectionPoint* controller {nullptr};
+	double answerSampleRate {0.};
 };
 
 } // namespace QXLV2

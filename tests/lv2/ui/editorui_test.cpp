@@ -360,7 +360,8 @@ public:
 	explicit SoundAtoms (UIHost& uiHost) : host (uiHost) { lv2_atom_forge_init (&forge, uiHost.mapFeature ()); }
 
 	// An answer as the plug-in writes it: frames of the four channels, all at one level.
-	std::vector<uint8_t> answer (int64_t firstFrame, int frames, float level, LV2_URID childType = 0)
+	std::vector<uint8_t> answer (int64_t firstFrame, int frames, float level, LV2_URID childType = 0,
+	                             double sampleRate = 48000.)
 	{
 		std::vector<float> values (static_cast<size_t> (frames) * QXLV2::kSoundValuesPerFrame, level);
 		std::vector<uint8_t> buffer (values.size () * sizeof (float) + 512);
@@ -368,7 +369,7 @@ public:
 		LV2_Atom_Forge_Frame frame;
 		lv2_atom_forge_object (&forge, &frame, 0, host.map (QXLV2::kSoundDataUri));
 		lv2_atom_forge_key (&forge, host.map (QXLV2::kSampleRateUri));
-		lv2_atom_forge_double (&forge, 48000.);
+		lv2_atom_forge_double (&forge, sampleRate);
 		lv2_atom_forge_key (&forge, host.map (QXLV2::kFirstFrameUri));
 		lv2_atom_forge_long (&forge, firstFrame);
 		lv2_atom_forge_key (&forge, host.map (QXLV2::kDroppedUri));
@@ -488,6 +489,24 @@ TEST_F (LV2EditorUI, TheResponseIsDrawnForTheHostsSampleRate)
 	}
 	EXPECT_NE (drawn[0], drawn[1]) << "the same drawing with and without the host's rate";
 	EXPECT_NE (drawn[0], drawn[2]) << "the same drawing at 48 kHz and 22.05 kHz";
+
+	// Without the host's rate, the plug-in's first answer tells it: at 22.05 kHz the drawing is the
+	// one for the host's option of 22.05 kHz.
+	open (UIHost::Options {true, true, 0.f});
+	SoundAtoms atoms (*host);
+	const std::vector<uint8_t> answer = atoms.answer (0, 256, 0.f, 0, 22050.);
+	host->portEvent (QXLV2::kSoundData, static_cast<uint32_t> (answer.size ()), host->map (LV2_ATOM__eventTransfer),
+	                 answer.data ());
+	EXPECT_TRUE (host->serveUntil ([&] {
+		cairo_surface_t* image = capture ();
+		std::vector<uint32_t> pixels;
+		for (int y = int (area.top); image && y < int (area.bottom); ++y)
+			for (int x = int (area.left); x < int (area.right); ++x)
+				pixels.push_back (pixelAt (image, x, y));
+		if (image)
+			cairo_surface_destroy (image);
+		return pixels == drawn[2];
+	}));
 }
 
 TEST_F (LV2EditorUI, WithoutUridMapItOpensAndAsksForNoSound)
