@@ -7,6 +7,7 @@
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <string>
 #include <vector>
 
 #if QX_WITH_EDITOR
@@ -86,13 +87,23 @@ public:
 	// The editor on a UI description: a file name in the bundle's Resources folder, or an absolute
 	// path (the build renders the editor's snapshots from the source tree's description).
 	VSTGUI::VST3Editor* createEditor (VSTGUI::UTF8StringPtr descriptionFile);
-	// The sub-controllers of the about box ("AboutController") and the response panel
-	// ("ResponseController").
+	// The sub-controllers of the about box ("AboutController"), the response panel
+	// ("ResponseController") and the header's presets, A/B and zoom ("HeaderController").
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name, const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
 	// Hands the meter view to the sound display.
 	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& attributes,
 	                           const VSTGUI::IUIDescription* description, VSTGUI::VST3Editor* editor) override;
+	// The preset the editor's header last loaded or saved (its file, "" for none), shown again when
+	// the editor reopens. Not saved with the project.
+	const std::string& getLoadedPresetPath () const
+	{
+		return loadedPresetPath;
+	}
+	void setLoadedPresetPath (const std::string& path)
+	{
+		loadedPresetPath = path;
+	}
 	// What the editor shows of the sound (plugsounddisplay.h): one for the controller's life, idle
 	// while no editor shows it.
 	PlugSoundDisplay& getSoundDisplay ();
@@ -111,6 +122,7 @@ private:
 	uint64_t expectedFrame {0}; // index of the frame after the last reply's
 	bool soundFollows {false};  // a reply came since the first listener was registered
 #if QX_WITH_EDITOR
+	std::string loadedPresetPath;
 	// Last, so that it goes first, while the listeners are still there.
 	std::unique_ptr<PlugSoundDisplay> soundDisplay;
 #endif

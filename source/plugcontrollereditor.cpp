@@ -1,7 +1,8 @@
-// The controller's editor: the "editor" view and the about box's and response panel's
-// sub-controllers.
+// The controller's editor: the "editor" view and the sub-controllers of the about box, the
+// response panel and the header's presets, A/B and zoom.
 #include "plugaboutcontroller.h"
 #include "plugcontroller.h"
+#include "header/plugheadercontroller.h"
 #include "plugresponsecontroller.h"
 #include "plugsounddisplay.h"
 
@@ -57,6 +58,8 @@ VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr 
 		return new PlugAboutController<PlugController> ();
 	if (std::strcmp (name, "ResponseController") == 0)
 		return new PlugResponseController (this);
+	if (std::strcmp (name, "HeaderController") == 0)
+		return new PlugHeaderController (this);
 	return nullptr;
 }
 

@@ -127,7 +127,9 @@ TEST_F (PlugUIDescription, ControlTagsAreTheParameterIDs)
 	EXPECT_EQ (seen[1000], 1) << "the flat button's, which is no parameter";
 	EXPECT_EQ (seen[1001], 1) << "the analyser's choice, which is no parameter";
 	EXPECT_EQ (seen[1002], 1) << "the analyser's speed, which is no parameter";
-	EXPECT_EQ (seen.size (), 36u);
+	for (int32_t header : {1010, 1011, 1012, 1013, 1020, 1021, 1030})
+		EXPECT_EQ (seen[header], 1) << "the header's presets, A/B and zoom, which are no parameters: " << header;
+	EXPECT_EQ (seen.size (), 43u);
 }
 
 TEST_F (PlugUIDescription, AResponsePanelAboveTheBandsWithAFlatButton)
@@ -199,7 +201,8 @@ TEST_F (PlugUIDescription, LevelBypassAndAboutBox)
 	EXPECT_NE (find<CParamDisplay> (0), nullptr);
 	EXPECT_NE (find<COnOffButton> (32), nullptr);
 
-	ASSERT_EQ (editor.subControllerNames, (std::vector<std::string> {"AboutController", "ResponseController"}));
+	ASSERT_EQ (editor.subControllerNames,
+	           (std::vector<std::string> {"HeaderController", "AboutController", "ResponseController"}));
 	ASSERT_NE (editor.about, nullptr);
 	// Label before button, neither bound to a parameter; the named view comes last.
 	auto& v = editor.about->verified;
@@ -210,6 +213,43 @@ TEST_F (PlugUIDescription, LevelBypassAndAboutBox)
 	EXPECT_EQ (editor.about->tags, (std::vector<int32_t> {-1, -1}));
 	EXPECT_EQ (v[2]->getController (), editor.about);
 	EXPECT_FLOAT_EQ (static_cast<CControl*> (v[1])->getValue (), 0.f) << "the about box opens closed";
+}
+
+// The header holds, left to right, the title and subtitle, the preset buttons, the A/B choice and
+// its copy button, the zoom choice, the about box and the bypass: one row, none overlapping,
+// each button under the header's controller; the about text keeps room for its line.
+TEST_F (PlugUIDescription, TheHeadersControlsSitInOneRowWithoutOverlapping)
+{
+	const int32_t order[] = {1010, 1011, 1012, 1013, 1020, 1021, 1030};
+	std::vector<CRect> row;
+	std::vector<CTextLabel*> labels;
+	frame->getChildViewsOfType<CTextLabel> (labels);
+	for (CTextLabel* label : labels)
+		if (label->getText () == "31-BAND GRAPHIC EQUALISER")
+			row.push_back (frameRect (label));
+	ASSERT_EQ (row.size (), 1u);
+	CView* headerView = nullptr;
+	for (int32_t tag : order)
+	{
+		auto control = withTag (tag);
+		ASSERT_EQ (control.size (), 1u) << tag;
+		const CRect r = frameRect (control[0]);
+		EXPECT_EQ (r.top, 13.) << tag;
+		EXPECT_EQ (r.getHeight (), 26.) << tag;
+		if (!headerView)
+			headerView = control[0]->getParentView ();
+		EXPECT_EQ (control[0]->getParentView (), headerView) << tag << " under the header's controller";
+		row.push_back (r);
+	}
+	ASSERT_NE (editor.about, nullptr);
+	const CRect aboutLabel = frameRect (editor.about->verified[0]);
+	EXPECT_GE (aboutLabel.getWidth (), 150.) << "room for the version line";
+	row.push_back (aboutLabel);
+	row.push_back (frameRect (editor.about->verified[1]));
+	row.push_back (frameRect (find<COnOffButton> (32)));
+	for (size_t i = 1; i < row.size (); ++i)
+		EXPECT_LE (row[i - 1].right, row[i].left) << "view " << i << " overlaps the one before";
+	EXPECT_LE (row.back ().right, 1294.);
 }
 
 // The meters stand right beside the level fader, inside its panel and as tall as its track; the

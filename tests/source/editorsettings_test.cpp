@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -18,6 +20,27 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using Analyser = PlugEditorSettings::Analyser;
 using Speed = PlugEditorSettings::Speed;
+using Slot = PlugEditorSettings::Slot;
+
+// Version 2's fields after the analyser's two: zoom, active slot, held flag, the other slot's values.
+std::vector<uint8_t> version2Fields (uint16_t zoom, uint8_t slot, uint8_t held, double value)
+{
+	std::vector<uint8_t> fields {static_cast<uint8_t> (zoom), static_cast<uint8_t> (zoom >> 8), slot, held};
+	for (size_t i = 0; i < PlugEditorSettings::kSlotValues; ++i)
+	{
+		uint64_t bits = 0;
+		std::memcpy (&bits, &value, sizeof bits);
+		for (int shift = 0; shift < 64; shift += 8)
+			fields.push_back (static_cast<uint8_t> (bits >> shift));
+	}
+	return fields;
+}
+
+std::vector<uint8_t> concat (std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+	a.insert (a.end (), b.begin (), b.end ());
+	return a;
+}
 
 // A block: name, version, length and field bytes, each as given.
 std::vector<uint8_t> block (const char* name, uint32_t version, uint32_t length, std::vector<uint8_t> fields)
@@ -60,9 +83,12 @@ struct Controller
 TEST (EditorSettings, TheBlockIsWrittenAsDocumented)
 {
 	Controller c;
-	EXPECT_EQ (c.save (), block ("QXED", 1, 2, {1, 0})) << "the defaults: output, slow";
-	c.controller->setEditorSettings ({Analyser::inputAndOutput, Speed::fast});
-	EXPECT_EQ (c.save (), block ("QXED", 1, 2, {2, 1}));
+	EXPECT_EQ (c.save (), block ("QXED", 2, 262, concat ({1, 0}, version2Fields (100, 0, 0, 0.0))))
+	    << "the defaults: output, slow, 100 %, slot A, B empty";
+	PlugEditorSettings chosen {Analyser::inputAndOutput, Speed::fast, 150, Slot::b, true};
+	chosen.otherSlot.fill (0.25);
+	c.controller->setEditorSettings (chosen);
+	EXPECT_EQ (c.save (), block ("QXED", 2, 262, concat ({2, 1}, version2Fields (150, 1, 1, 0.25))));
 }
 
 TEST (EditorSettings, EverySettingTravelsThroughTheControllersState)
@@ -75,6 +101,19 @@ TEST (EditorSettings, EverySettingTravelsThroughTheControllersState)
 			from.controller->setEditorSettings ({analyser, speed});
 			EXPECT_EQ (to.load (from.save ()), kResultOk);
 			EXPECT_EQ (to.controller->getEditorSettings (), (PlugEditorSettings {analyser, speed}));
+		}
+	}
+	for (uint16_t zoom : {50, 75, 137, 200})
+	{
+		for (Slot slot : {Slot::a, Slot::b})
+		{
+			Controller from, to;
+			PlugEditorSettings settings {Analyser::off, Speed::fast, zoom, slot, true};
+			for (size_t i = 0; i < settings.otherSlot.size (); ++i)
+				settings.otherSlot[i] = static_cast<double> (i) / 31.0;
+			from.controller->setEditorSettings (settings);
+			EXPECT_EQ (to.load (from.save ()), kResultOk);
+			EXPECT_EQ (to.controller->getEditorSettings (), settings) << zoom;
 		}
 	}
 }
@@ -103,6 +142,7 @@ TEST (EditorSettings, DamagedOrForeignBlocksGiveTheDefaultsAndLaterVersionsTheir
 	    {"a later version's unknown values", block ("QXED", 2, 2, {3, 200}), defaults},
 	    {"one field only", block ("QXED", 1, 1, {2}), {Analyser::inputAndOutput, Speed::slow}},
 	    {"no fields", block ("QXED", 1, 0, {}), defaults},
+	    {"a version 1 block: 100 %, slot A, B empty", block ("QXED", 1, 2, {2, 1}), chosen},
 	};
 	for (const Case& c : cases)
 	{
@@ -110,6 +150,35 @@ TEST (EditorSettings, DamagedOrForeignBlocksGiveTheDefaultsAndLaterVersionsTheir
 		Controller controller;
 		controller.controller->setEditorSettings ({Analyser::off, Speed::fast}); // not the defaults
 		EXPECT_EQ (controller.load (c.bytes), kResultOk);
+		EXPECT_EQ (controller.controller->getEditorSettings (), c.expected);
+	}
+}
+
+// Zoom and slots each fall back on their own: a bad zoom keeps the slots, a bad slot the zoom.
+TEST (EditorSettings, DamagedZoomOrSlotFieldsGiveTheirOwnDefaults)
+{
+	PlugEditorSettings slotHeld {Analyser::output, Speed::slow, 100, Slot::b, true};
+	slotHeld.otherSlot.fill (0.5);
+	struct Case
+	{
+		const char* what;
+		std::vector<uint8_t> fields;
+		PlugEditorSettings expected;
+	} cases[] = {
+	    {"zoom below 50 %", concat ({1, 0}, version2Fields (49, 1, 1, 0.5)), slotHeld},
+	    {"zoom above 200 %", concat ({1, 0}, version2Fields (201, 1, 1, 0.5)), slotHeld},
+	    {"a slot value above 1", concat ({1, 0}, version2Fields (75, 0, 1, 1.5)), {Analyser::output, Speed::slow, 75}},
+	    {"a slot value not a number",
+	     concat ({1, 0}, version2Fields (75, 0, 1, std::nan (""))),
+	     {Analyser::output, Speed::slow, 75}},
+	    {"an unknown slot", concat ({1, 0}, version2Fields (75, 2, 0, 0.5)), {Analyser::output, Speed::slow, 75}},
+	    {"the slot values cut short", {1, 0, 75, 0, 1, 1, 0, 0}, {Analyser::output, Speed::slow, 75, Slot::b}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		Controller controller;
+		EXPECT_EQ (controller.load (block ("QXED", 2, static_cast<uint32_t> (c.fields.size ()), c.fields)), kResultOk);
 		EXPECT_EQ (controller.controller->getEditorSettings (), c.expected);
 	}
 }

@@ -16,6 +16,7 @@ enum VirtualKey : uint8_t
 	VKEY_ESCAPE,
 	VKEY_RETURN,
 	VKEY_TAB,
+	VKEY_BACK, // Backspace
 };
 
 enum KeyModifier : uint8_t

@@ -59,6 +59,7 @@ VstKeyCode toolkitKey (char16 character, int16 keyCode, int16 modifiers)
 		case KEY_RETURN:
 		case KEY_ENTER: key.virt = VKEY_RETURN; break;
 		case KEY_TAB: key.virt = VKEY_TAB; break;
+		case KEY_BACK: key.virt = VKEY_BACK; break;
 		default: key.character = character; break;
 	}
 	if (modifiers & kShiftKey)

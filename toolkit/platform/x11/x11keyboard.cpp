@@ -12,6 +12,7 @@ namespace {
 // Keysyms (X11's keysymdef.h).
 enum : uint32_t
 {
+	kKeysymBackSpace = 0xff08,
 	kKeysymTab = 0xff09,
 	kKeysymReturn = 0xff0d,
 	kKeysymEscape = 0xff1b,
@@ -51,6 +52,7 @@ uint8_t virtualKeyOf (uint32_t keysym)
 		case kKeysymReturn:
 		case kKeysymKeypadEnter: return VKEY_RETURN;
 		case kKeysymTab: return VKEY_TAB;
+		case kKeysymBackSpace: return VKEY_BACK;
 		default: return VKEY_NONE;
 	}
 }

@@ -539,6 +539,7 @@ TEST_F (Win32ChildWindowTest, KeysArriveAsToolkitKeysWithTheirModifiers)
 	     VSTGUI::MODIFIER_SHIFT | VSTGUI::MODIFIER_COMMAND},
 	    {VK_RETURN, 0, VSTGUI::VKEY_RETURN, 0},
 	    {VK_TAB, QXHost::kFakeShift, VSTGUI::VKEY_TAB, VSTGUI::MODIFIER_SHIFT},
+	    {VK_BACK, 0, VSTGUI::VKEY_BACK, 0},
 	};
 	openChild (200, 100);
 	for (const Case& c : cases)

@@ -77,6 +77,7 @@ bool keyFromVirtualKey (WPARAM virtualKey, VstKeyCode& key)
 		case VK_ESCAPE: key.virt = VKEY_ESCAPE; break;
 		case VK_RETURN: key.virt = VKEY_RETURN; break;
 		case VK_TAB: key.virt = VKEY_TAB; break;
+		case VK_BACK: key.virt = VKEY_BACK; break;
 		default: return false;
 	}
 	key.modifier = keyModifiers ();
