@@ -1,10 +1,10 @@
 #!/bin/bash
-# The UI in a real LV2 host: jalv.gtk3 (on a JACK server of its own with the dummy driver, in an X
-# server of its own) opens the plug-in with its UI embedded; the UI paints; real clicks (XTEST,
-# through xdotool) on the 1 kHz band's slider and on the bypass change those ports' values as jalv
-# reports them: jalv's own "Save State" (File > Save) writes the ports' values into state.ttl.
-# The UI's sound requests and the plug-in's answers pass through jalv (its dump, -d).
-# The screenshots stay in the work folder.
+# The UI in a real LV2 host: jalv.gtk3 (on a JACK server of its own with the dummy driver and no
+# real-time threads, in an X server of its own) opens the plug-in with its UI embedded; the UI
+# paints; real clicks (XTEST, through xdotool) on the 1 kHz band's slider and on the bypass change
+# those ports' values as jalv reports them: jalv's own "Save State" (File > Save) writes the ports'
+# values into state.ttl. The UI's sound requests and the plug-in's answers pass through jalv (its
+# dump, -d). The screenshots stay in the work folder.
 #
 # Usage: jalv_ui.sh <bundle folder> <work folder> <qx_lv2ui_editorpoints>
 set -u
@@ -55,7 +55,7 @@ colours() { # <name> <geometry>
   import -window root "$1.png" && convert "$1.png" -crop "$2" +repage -format %k info:
 }
 
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
 jack_pid=$!
 jack_wait -w -t 20 > /dev/null || fail "the JACK server did not start: $(cat jackd.log)"
 
