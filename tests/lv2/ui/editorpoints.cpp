@@ -3,10 +3,14 @@
 //     band <x> <y> <dB>   a point above the middle of a band's handle and the value in dB a click
 //                         there gives (the handle centred under the pointer)
 //     bypass <x> <y>      the middle of the bypass button
+//     meters <geometry>   the meters' area, as ImageMagick's -crop takes it (WxH+X+Y)
+//     analyser <geometry> the response view's area, where the analyser draws the spectrum
 // Usage: qx_lv2ui_editorpoints <plug.uidesc> <band parameter ID>
 #include "bandslider.h"
 
 #include "lib/cframe.h"
+#include "lib/cmeterview.h"
+#include "lib/cresponseview.h"
 #include "lib/controls/ccontrol.h"
 #include "uidescription/uidescription.h"
 
@@ -14,6 +18,18 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+void printArea (const char* name, VSTGUI::CView* view)
+{
+	VSTGUI::CPoint origin = view->getViewSize ().getTopLeft ();
+	view->localToFrame (origin);
+	std::printf ("%s %dx%d+%d+%d\n", name, static_cast<int> (view->getWidth ()), static_cast<int> (view->getHeight ()),
+	             static_cast<int> (origin.x), static_cast<int> (origin.y));
+}
+
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -57,6 +73,17 @@ int main (int argc, char** argv)
 				result = 0;
 				break;
 			}
+		std::vector<CMeterView*> meters;
+		frame->getChildViewsOfType<CMeterView> (meters, true);
+		std::vector<CResponseView*> responses;
+		frame->getChildViewsOfType<CResponseView> (responses, true);
+		if (meters.empty () || responses.empty ())
+			result = 1;
+		else
+		{
+			printArea ("meters", meters.front ());
+			printArea ("analyser", responses.front ());
+		}
 	}
 	frame->close ();
 	return result;

@@ -69,13 +69,17 @@ waitfor '[ -n "$(editor_window)" ]' || fail "no editor window of 1294x562 in jal
 editor=$(editor_window)
 echo "editor window $editor inside jalv's:"
 xwininfo -root -tree | grep -E '"qx Morvane"|1294x5'
-geometry=$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print "1294x562+" x "+" y}')
+read -r editor_x editor_y < <(xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+geometry="1294x562+$editor_x+$editor_y"
 waitfor '[ "$(colours painted "$geometry")" -gt 16 ]' || fail "the editor did not paint"
 echo "painted: $(colours painted "$geometry") colours in $geometry"
 
 read -r _ band_x band_y band_db < <("$points" "$bundle/plug.uidesc" 18 | grep '^band')
 read -r _ bypass_x bypass_y < <("$points" "$bundle/plug.uidesc" 18 | grep '^bypass')
-[ -n "$band_db" ] && [ -n "$bypass_y" ] || fail "cannot read the editor's layout"
+read -r _ meters < <("$points" "$bundle/plug.uidesc" 18 | grep '^meters')
+read -r _ analyser < <("$points" "$bundle/plug.uidesc" 18 | grep '^analyser')
+[ -n "$band_db" ] && [ -n "$bypass_y" ] && [ -n "$meters" ] && [ -n "$analyser" ] ||
+  fail "cannot read the editor's layout"
 xdotool mousemove --window "$editor" "$band_x" "$band_y" click 1
 xdotool mousemove --window "$editor" "$bypass_x" "$bypass_y" click 1
 # The click shows: the 1 kHz band's value under its slider reads the new value.
@@ -125,6 +129,29 @@ awk -v v="$(value_of enabled)" 'BEGIN { exit !(v != "" && v + 0 == 0) }' || fail
 # The analyser's data went both ways through jalv.
 grep -q 'SoundRequest>' jalv.out || fail "no sound request from the UI passed through jalv"
 grep -q 'SoundData>' jalv.out || fail "no sound answer from the plug-in passed through jalv"
+
+# A sine played into the plug-in (JACK's example client, connected to jalv's inputs) shows on the
+# meters and in the analyser: the tap's samples reach the UI through jalv.
+jack_simple_client > simple.log 2>&1 &
+simple_pid=$!
+waitfor 'jack_lsp | grep -q "^jack_simple_client:output2$"' || fail "JACK's example client did not start: $(cat simple.log)"
+jack_connect jack_simple_client:output1 "qx Morvane:in_l" && jack_connect jack_simple_client:output2 "qx Morvane:in_r" ||
+  fail "cannot connect the sine to jalv: $(jack_lsp)"
+on_screen() { # an area of the editor (WxH+X+Y) on the screen
+  echo "$1" | awk -F'[+]' -v x="$editor_x" -v y="$editor_y" '{ print $1 "+" x + $2 "+" y + $3 }'
+}
+# Whether more than 50 pixels of an area differ between the picture before the sine and now.
+changed() { # <area on screen> <name>
+  convert clicked.png -crop "$1" +repage "$2_silent.png" && convert sounding.png -crop "$1" +repage "$2_sounding.png" &&
+    compare -metric AE "$2_silent.png" "$2_sounding.png" null: 2>&1 | awk '$1 ~ /^[0-9]+$/ { exit !($1 > 50) } { exit 1 }'
+}
+sounding() {
+  import -window root sounding.png && changed "$(on_screen "$meters")" meters && changed "$(on_screen "$analyser")" analyser
+}
+waitfor sounding || fail "the meters and the analyser do not show the sine played into the plug-in"
+convert sounding.png -crop "$geometry" +repage editor_sounding.png
+echo "the meters and the analyser show the sine played into the plug-in"
+kill "$simple_pid" 2> /dev/null
 
 # jalv closes the UI when it quits (SIGTERM: its own clean exit).
 kill -TERM "$jalv_pid"
