@@ -4,7 +4,8 @@
 # paints; real clicks (XTEST, through xdotool) on the 1 kHz band's slider and on the bypass change
 # those ports' values as jalv reports them: jalv's own "Save State" (File > Save) writes the ports'
 # values into state.ttl. The UI's sound requests and the plug-in's answers pass through jalv (its
-# dump, -d). The screenshots stay in the work folder.
+# dump, -d), and a sine played into the plug-in shows on the meters and in the analyser. The
+# screenshots stay in the work folder.
 #
 # Usage: jalv_ui.sh <bundle folder> <work folder> <qx_lv2ui_editorpoints>
 set -u
