@@ -13,6 +13,9 @@
 #include <lv2/parameters/parameters.h>
 #include <lv2/urid/urid.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace QXLV2 {
@@ -46,11 +49,6 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
                       const LV2_Feature* const* features, std::string& error)
 {
 	const void* parent = featureData (features, LV2_UI__parent);
-	if (!parent)
-	{
-		error = "the host gives no parent window (ui:parent)";
-		return false;
-	}
 	const auto* map = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
 	readOptions (features, map);
 
@@ -84,6 +82,9 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 	if (hostScale > 0.)
 		editor->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (hostScale));
 	editor->setFrame (frame);
+	// Without a parent the host shows the UI later (show).
+	if (!parent)
+		return true;
 	if (editor->attached (const_cast<void*> (parent), kPlatformTypeX11EmbedWindowID) != kResultOk)
 	{
 		error = editor->getError ();
@@ -94,6 +95,54 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 	editor->getSize (&size);
 	frame->tellHostSize (size.getWidth (), size.getHeight ());
 	return true;
+}
+
+int EditorUI::show ()
+{
+	if (attached)
+		return 0;
+	// A child of the screen's root window is a top-level window, which the window manager frames.
+	xcb_connection_t* connection = xcb_connect (nullptr, nullptr);
+	xcb_window_t root = 0;
+	if (!xcb_connection_has_error (connection))
+		root = xcb_setup_roots_iterator (xcb_get_setup (connection)).data->root;
+	if (!root || editor->attached (reinterpret_cast<void*> (static_cast<uintptr_t> (root)),
+	                               kPlatformTypeX11EmbedWindowID) != kResultOk)
+	{
+		xcb_disconnect (connection);
+		return 1;
+	}
+	attached = true;
+	// Its title, in Latin-1 and in UTF-8 for window managers that read the newer property.
+	const xcb_window_t window = editor->getNativeWindow ();
+	constexpr char kTitle[] = "qx Morvane";
+	const char kUtf8Name[] = "_NET_WM_NAME";
+	const char kUtf8String[] = "UTF8_STRING";
+	auto atom = [connection] (const char* name, size_t length) {
+		xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply (
+		    connection, xcb_intern_atom (connection, 0, static_cast<uint16_t> (length), name), nullptr);
+		const xcb_atom_t result = reply ? reply->atom : static_cast<xcb_atom_t> (XCB_ATOM_NONE);
+		std::free (reply);
+		return result;
+	};
+	xcb_change_property (connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+	                     sizeof kTitle - 1, kTitle);
+	const xcb_atom_t utf8Name = atom (kUtf8Name, sizeof kUtf8Name - 1);
+	const xcb_atom_t utf8String = atom (kUtf8String, sizeof kUtf8String - 1);
+	if (utf8Name != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE)
+		xcb_change_property (connection, XCB_PROP_MODE_REPLACE, window, utf8Name, utf8String, 8, sizeof kTitle - 1,
+		                     kTitle);
+	xcb_flush (connection);
+	xcb_disconnect (connection);
+	return 0;
+}
+
+int EditorUI::hide ()
+{
+	if (attached)
+		editor->removed ();
+	attached = false;
+	return 0;
 }
 
 void EditorUI::readOptions (const LV2_Feature* const* features, const LV2_URID_Map* map)
@@ -180,7 +229,7 @@ void EditorUI::portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, c
 int EditorUI::idle ()
 {
 	runLoop->serve ();
-	return editor->isWindowClosed () ? 1 : 0;
+	return attached && editor->isWindowClosed () ? 1 : 0;
 }
 
 int EditorUI::hostResized (int width, int height)

@@ -1,5 +1,6 @@
 // One instance of the LV2 UI: the plug-in's own controller and editor (the same as in a VST 3
-// host), opened as a child of the host's window (ui:parent) and joined to the host by adapters:
+// host), opened as a child of the host's window (ui:parent), or as a window of its own when the
+// host shows it (ui:showInterface) without giving a parent, and joined to the host by adapters:
 // the editor's edits become port writes (PortWriter), the host's port events set the controller's
 // parameters, the editor's window and timers run from the host's idle calls (IdleRunLoop), its size
 // goes to the host through ui:resize (EditorFrame), and the analyser's sound travels over the atom
@@ -37,22 +38,28 @@ namespace QXLV2 {
 class EditorUI
 {
 public:
-	// Null, with the reason in error, when the UI cannot open (no parent window, no usable
-	// description in the bundle, no window).
+	// Null, with the reason in error, when the UI cannot open (no usable description in the
+	// bundle, no window in the host's parent window).
 	static std::unique_ptr<EditorUI> open (const char* bundlePath, LV2UI_Write_Function write,
 	                                       LV2UI_Controller controller, const LV2_Feature* const* features,
 	                                       std::string& error);
 	~EditorUI ();
 
-	// The editor's X11 window (a child of the host's parent window).
+	// The editor's X11 window (a child of the host's parent window); null without a parent.
 	LV2UI_Widget widget () const;
+
+	// ui:showInterface: without a parent window the editor opens as a top-level window of its own,
+	// titled with the plug-in's name, and hide closes it. 0 when done.
+	int show ();
+	int hide ();
 
 	// A port's value from the host: a control port's plain value sets its parameter (and what the
 	// editor shows) without being written back; an atom on `sound_data` goes to the analyser.
 	void portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
 
-	// ui:idleInterface: serves the editor's window and timers; 0 while the UI is open, 1 once its
-	// window went with the host's (the host then only cleans up).
+	// ui:idleInterface: serves the editor's window and timers; 0 while the UI is open (or hidden),
+	// 1 once its window went without the host closing it: with the host's window, or closed by the
+	// user through the window manager when it is a window of its own.
 	int idle ();
 
 	// ui:resize offered to the host: the view hears the size the host gave its window. The editor

@@ -1,5 +1,5 @@
 // The LV2 UI's entry point: lv2ui_descriptor with the one UI of the plug-in (ui:X11UI), its
-// ui:idleInterface and its ui:resize.
+// ui:idleInterface, ui:showInterface and ui:resize.
 #include "editorui.h"
 
 #include "lv2/common/qxlv2ports.h"
@@ -48,7 +48,18 @@ int hostResized (LV2UI_Feature_Handle handle, int width, int height)
 	return static_cast<EditorUI*> (handle)->hostResized (width, height);
 }
 
+int show (LV2UI_Handle handle)
+{
+	return static_cast<EditorUI*> (handle)->show ();
+}
+
+int hide (LV2UI_Handle handle)
+{
+	return static_cast<EditorUI*> (handle)->hide ();
+}
+
 const LV2UI_Idle_Interface idleInterface {idle};
+const LV2UI_Show_Interface showInterface {show, hide};
 const LV2UI_Resize resizeInterface {nullptr, hostResized};
 
 const void* extensionData (const char* uri)
@@ -59,6 +70,8 @@ const void* extensionData (const char* uri)
 		return &idleInterface;
 	if (std::strcmp (uri, LV2_UI__resize) == 0)
 		return &resizeInterface;
+	if (std::strcmp (uri, LV2_UI__showInterface) == 0)
+		return &showInterface;
 	return nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +35,7 @@ using namespace QXTest;
 const std::string kBundle = QX_TEST_LV2_BUNDLE;
 const std::string kDescription = kBundle + "/plug.uidesc";
 constexpr uint32_t kBand630Hz = 16; // parameter ID; port 20
+constexpr float kSix = 6.f;
 
 // Where a view of the editor lies (editor coordinates), found in the bundle's description with the
 // toolkit: the first view for which `match` holds.
@@ -185,6 +187,65 @@ TEST_F (LV2EditorUI, WhenTheHostsWindowIsDestroyedIdleSaysItIsClosed)
 	EXPECT_TRUE (host->serveUntil ([&] { return host->idle () != 0; }));
 	host->cleanup ();
 	host.reset (); // nothing is left to look at in the destroyed window
+}
+
+// A host that gives no parent shows the UI (ui:showInterface): the editor opens as a top-level
+// window titled with the plug-in's name, hide closes it, and once the window manager closes it
+// (killing its connection) idle says so.
+TEST_F (LV2EditorUI, ShownWithoutAParentItIsAWindowOfItsOwn)
+{
+	UIHost::Options options;
+	options.parent = false;
+	ASSERT_TRUE (host->instantiate (options)) << host->error ();
+	EXPECT_EQ (host->widget (), 0u);
+	const auto* show =
+	    static_cast<const LV2UI_Show_Interface*> (host->descriptor ()->extension_data (LV2_UI__showInterface));
+	ASSERT_TRUE (show);
+	xcb_connection_t* connection = host->window ()->connection ();
+	const xcb_window_t root = xcb_setup_roots_iterator (xcb_get_setup (connection)).data->root;
+	// The top-level window named "qx Morvane", 0 when there is none.
+	auto ownWindow = [&] {
+		xcb_window_t found = 0;
+		xcb_query_tree_reply_t* tree = xcb_query_tree_reply (connection, xcb_query_tree (connection, root), nullptr);
+		if (!tree)
+			return found;
+		const xcb_window_t* children = xcb_query_tree_children (tree);
+		for (int i = 0; i < xcb_query_tree_children_length (tree) && !found; ++i)
+		{
+			xcb_get_property_reply_t* name = xcb_get_property_reply (
+			    connection, xcb_get_property (connection, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
+			    nullptr);
+			if (name && std::string (static_cast<const char*> (xcb_get_property_value (name)),
+			                         static_cast<size_t> (xcb_get_property_value_length (name))) == "qx Morvane")
+				found = children[i];
+			free (name);
+		}
+		free (tree);
+		return found;
+	};
+	EXPECT_EQ (ownWindow (), 0u);
+
+	ASSERT_EQ (show->show (host->handle ()), 0);
+	ASSERT_TRUE (host->serveUntil ([&] { return ownWindow () != 0; }));
+	xcb_get_geometry_reply_t* geometry =
+	    xcb_get_geometry_reply (connection, xcb_get_geometry (connection, ownWindow ()), nullptr);
+	ASSERT_TRUE (geometry);
+	EXPECT_EQ (geometry->width, 1294);
+	EXPECT_EQ (geometry->height, 562);
+	free (geometry);
+	EXPECT_EQ (host->idle (), 0);
+	EXPECT_EQ (show->show (host->handle ()), 0); // already shown: nothing more
+
+	EXPECT_EQ (show->hide (host->handle ()), 0);
+	EXPECT_TRUE (host->serveUntil ([&] { return ownWindow () == 0; }));
+	EXPECT_EQ (host->idle (), 0);
+
+	ASSERT_EQ (show->show (host->handle ()), 0);
+	ASSERT_TRUE (host->serveUntil ([&] { return ownWindow () != 0; }));
+	xcb_kill_client (connection, ownWindow ());
+	xcb_flush (connection);
+	EXPECT_TRUE (host->serveUntil ([&] { return host->idle () != 0; }));
+	EXPECT_EQ (show->hide (host->handle ()), 0);
 }
 
 TEST_F (LV2EditorUI, AtTheHostsScaleFactorItOpensLarger)
@@ -525,15 +586,21 @@ TEST (LV2EditorUIEntry, TheDescriptorNamesTheUIAndItsInterfacesAndRefusesWhatItC
 	EXPECT_STREQ (host.descriptor ()->URI, QXLV2::kUiUri);
 	EXPECT_TRUE (host.descriptor ()->extension_data (LV2_UI__idleInterface));
 	EXPECT_TRUE (host.descriptor ()->extension_data (LV2_UI__resize));
-	EXPECT_FALSE (host.descriptor ()->extension_data (LV2_UI__showInterface));
 	EXPECT_FALSE (host.descriptor ()->extension_data ("urn:nothing"));
 
-	// No parent window, or another plug-in's URI: no UI (and no window to leave behind).
-	const LV2_Feature* none[] = {nullptr};
-	EXPECT_EQ (host.instantiateWith (QXLV2::kPluginUri, none), nullptr);
+	EXPECT_TRUE (host.descriptor ()->extension_data (LV2_UI__showInterface));
+
+	// Another plug-in's URI: no UI (and no window to leave behind).
 	LV2_Feature parent {LV2_UI__parent, reinterpret_cast<void*> (uintptr_t (1))};
 	const LV2_Feature* withParent[] = {&parent, nullptr};
 	EXPECT_EQ (host.instantiateWith ("urn:another-plugin", withParent), nullptr);
+	// No feature at all: a UI, with no window until the host shows it.
+	const LV2_Feature* none[] = {nullptr};
+	LV2UI_Handle hidden = host.instantiateWith (QXLV2::kPluginUri, none);
+	ASSERT_NE (hidden, nullptr);
+	EXPECT_EQ (host.widget (), 0u);
+	host.descriptor ()->port_event (hidden, QXLV2::controlPort (kBand630Hz), sizeof (float), 0, &kSix);
+	host.descriptor ()->cleanup (hidden);
 }
 
 } // namespace
