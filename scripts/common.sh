@@ -9,9 +9,10 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$QX_ROOT}"
 # What building and running the plug-in needs.
 QX_BUILD_PACKAGES=(build-essential ccache cmake ninja-build pkg-config juce-modules-source-data
   libcairo2-dev libxcb1-dev libx11-xcb-dev libxcb-xtest0-dev libexpat1-dev libsndfile1-dev fonts-dejavu-core lv2-dev)
-# What the tests and benchmarks need on top (lilv-utils and sordi: LV2 hosts and the Turtle validator).
+# What the tests and benchmarks need on top (lilv-utils and sordi: LV2 hosts and the Turtle validator;
+# jalv on a JACK server with its dummy driver, xdotool and xwininfo: the LV2 UI in a real host).
 QX_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps
-  imagemagick clang libclang-rt-14-dev clang-format locales lilv-utils sordi)
+  imagemagick clang libclang-rt-14-dev clang-format locales lilv-utils sordi jalv jackd2 xdotool x11-utils)
 # The Windows x86_64 cross-build with MinGW-w64 (compiler, windres, objdump, the cross pkg-config),
 # and Wine for running its tests.
 QX_WINDOWS_PACKAGES=(cmake ninja-build juce-modules-source-data g++-mingw-w64-x86-64-posix

@@ -10,8 +10,14 @@ using namespace VSTGUI;
 std::unique_ptr<BandSliderGeometry> BandSliderGeometry::load (const std::string& bundlePath, int32_t tag,
                                                               std::string& error)
 {
+	return loadDescription (bundlePath + "/Contents/Resources/plug.uidesc", tag, error);
+}
+
+std::unique_ptr<BandSliderGeometry> BandSliderGeometry::loadDescription (const std::string& descriptionPath,
+                                                                         int32_t tag, std::string& error)
+{
 	std::unique_ptr<BandSliderGeometry> result (new BandSliderGeometry);
-	result->description = new UIDescription (bundlePath + "/Contents/Resources/plug.uidesc");
+	result->description = new UIDescription (descriptionPath);
 	CPoint size;
 	if (!result->description->parse () || !result->description->getTemplateSize ("view", size))
 	{

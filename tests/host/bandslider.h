@@ -16,6 +16,9 @@ class BandSliderGeometry
 public:
 	// Null with the reason when the description or the slider cannot be found.
 	static std::unique_ptr<BandSliderGeometry> load (const std::string& bundlePath, int32_t tag, std::string& error);
+	// The same from a description file anywhere (the LV2 bundle keeps it beside its modules).
+	static std::unique_ptr<BandSliderGeometry> loadDescription (const std::string& descriptionPath, int32_t tag,
+	                                                            std::string& error);
 	~BandSliderGeometry ();
 
 	// A point (editor coordinates) on the slider's axis, beside the handle at the value given:

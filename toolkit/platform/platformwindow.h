@@ -107,6 +107,9 @@ public:
 	virtual uint32_t nativeHandle () const = 0;
 	// Paint everything that is invalid now, without waiting for the loop (used by screenshots).
 	virtual void flushPaint () = 0;
+	// True once the window is gone without its owner closing it: on X11 destroyed with the host's
+	// window, or its connection to the server broken. Nothing is shown or received any more.
+	virtual bool isClosed () const { return false; }
 
 	// The content scale that the window system asks of this window: on Windows its DPI over 96
 	// (1 where the system scales the host's pixels itself). 0 where the platform leaves it to the

@@ -81,6 +81,12 @@ public:
 	ParameterBinding* getParameterBinding () const { return binding.get (); }
 	// Typing into the value displays (valueentry.h); null while there is no view tree.
 	ValueEntry* getValueEntry () const { return valueEntry.get (); }
+	// The editor's own window inside the host's (an X11 window ID, an HWND's value); 0 while it is
+	// not attached.
+	uint32_t getNativeWindow () const { return window ? window->nativeHandle () : 0; }
+	// True when the editor's window went without the host removing the view (on X11: destroyed
+	// with the host's window).
+	bool isWindowClosed () const { return window && window->isClosed (); }
 
 	// Builds the view tree without a window (attached does this first; offscreen use and tests
 	// call it directly). False with getError () when the description has no such template.

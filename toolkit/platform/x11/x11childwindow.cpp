@@ -62,6 +62,7 @@ public:
 	void setContentScale (double scale) override;
 	uint32_t nativeHandle () const override { return window; }
 	void flushPaint () override;
+	bool isClosed () const override { return closed; }
 
 private:
 	bool findVisual (uint32_t parent, std::string* error);
@@ -98,6 +99,7 @@ private:
 	bool serverFocus {false}; // the server gave this window the keyboard focus itself
 	int fd {-1};
 	bool watching {false};
+	bool closed {false}; // destroyed with the parent, or the connection broke
 
 	cairo_surface_t* windowSurface {nullptr};
 	cairo_surface_t* backSurface {nullptr};
@@ -143,7 +145,7 @@ X11ChildWindow::~X11ChildWindow ()
 	}
 	if (connection)
 	{
-		if (window)
+		if (window && !closed)
 			xcb_destroy_window (connection, window);
 		if (colormap)
 			xcb_free_colormap (connection, colormap);
@@ -382,8 +384,11 @@ void X11ChildWindow::dispatch ()
 	{
 		loop.unwatchFileDescriptor (fd);
 		watching = false;
+		closed = true;
 		return;
 	}
+	if (closed)
+		return;
 	paintDirty ();
 	// Exposed areas may have been copied from the back buffer without a paint.
 	cairo_surface_flush (windowSurface);
@@ -432,6 +437,14 @@ void X11ChildWindow::handleEvent (const xcb_generic_event_t& event)
 		case XCB_BUTTON_RELEASE: onButtonRelease (reinterpret_cast<const xcb_button_release_event_t&> (event)); break;
 		case XCB_LEAVE_NOTIFY: onLeave (reinterpret_cast<const xcb_leave_notify_event_t&> (event)); break;
 		case XCB_UNMAP_NOTIFY: cancelGesture (); break;
+		case XCB_DESTROY_NOTIFY:
+			// The host destroyed its window, and this one with it.
+			if (reinterpret_cast<const xcb_destroy_notify_event_t&> (event).window == window)
+			{
+				cancelGesture ();
+				closed = true;
+			}
+			break;
 		case XCB_MAPPING_NOTIFY:
 		{
 			// Every client hears of a new keyboard layout; keys are read through the new one.
