@@ -11,30 +11,6 @@ using namespace VSTGUI;
 
 namespace {
 
-void appendUtf8 (std::string& out, int32_t c)
-{
-	if (c < 0x80)
-		out += static_cast<char> (c);
-	else if (c < 0x800)
-	{
-		out += static_cast<char> (0xc0 | (c >> 6));
-		out += static_cast<char> (0x80 | (c & 0x3f));
-	}
-	else if (c < 0x10000)
-	{
-		out += static_cast<char> (0xe0 | (c >> 12));
-		out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
-		out += static_cast<char> (0x80 | (c & 0x3f));
-	}
-	else
-	{
-		out += static_cast<char> (0xf0 | (c >> 18));
-		out += static_cast<char> (0x80 | ((c >> 12) & 0x3f));
-		out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
-		out += static_cast<char> (0x80 | (c & 0x3f));
-	}
-}
-
 COnOffButton* makeButton (const CRect& r, const std::string& title, const PlugHeaderLook& look,
                           IControlListener* listener)
 {
@@ -51,91 +27,6 @@ COnOffButton* makeButton (const CRect& r, const std::string& title, const PlugHe
 
 } // namespace
 
-PlugNameEntry::PlugNameEntry (const CRect& rect, const PlugHeaderLook& l) : CView (rect), look (l)
-{}
-
-void PlugNameEntry::setText (const std::string& utf8)
-{
-	text = utf8;
-	invalid ();
-}
-
-int32_t PlugNameEntry::onKeyDown (VstKeyCode& key)
-{
-	// Return or Escape may close the dialog: the entry stays whole until the key is handled.
-	SharedPointer<PlugNameEntry> keep (this);
-	if (key.virt == VKEY_RETURN)
-	{
-		if (onReturn)
-			onReturn ();
-		return 1;
-	}
-	if (key.virt == VKEY_ESCAPE)
-	{
-		if (onEscape)
-			onEscape ();
-		return 1;
-	}
-	if (key.virt == VKEY_BACK)
-	{
-		if (text.empty ())
-			return 1;
-		// One code point: its continuation bytes, then its first byte.
-		size_t end = text.size () - 1;
-		while (end > 0 && (static_cast<unsigned char> (text[end]) & 0xc0) == 0x80)
-			--end;
-		text.erase (end);
-	}
-	else if (key.virt == VKEY_NONE && key.character >= 0x20 && key.character != 0x7f && key.character <= 0x10ffff &&
-	         !(key.modifier & (MODIFIER_COMMAND | MODIFIER_ALTERNATE)))
-	{
-		std::string more = text;
-		appendUtf8 (more, key.character);
-		if (more.size () > kMaxPresetNameBytes)
-			return 1;
-		text = more;
-	}
-	else
-		return -1;
-	invalid ();
-	if (onChange)
-		onChange ();
-	return 1;
-}
-
-CMouseEventResult PlugNameEntry::onMouseDown (CPoint&, const CButtonState&)
-{
-	return kMouseDownEventHandledButDontNeedMovedOrUpEvents; // the frame gives it the focus
-}
-
-void PlugNameEntry::draw (CDrawContext* context)
-{
-	context->setFillColor (look.field);
-	context->drawRoundRect (size, 3., kDrawFilled);
-	context->setFrameColor (look.accent);
-	context->setLineWidth (1.);
-	context->drawRoundRect (size, 3., kDrawStroked);
-	context->setFont (look.textFont);
-	context->setFontColor (look.text);
-	CRect inside (size);
-	inside.left += 6.;
-	inside.right -= 6.;
-	context->saveGlobalState ();
-	context->clipRect (inside);
-	// A long name shows its end, where the caret is.
-	const CCoord width = context->getStringWidth (text);
-	CRect line (inside);
-	if (width > inside.getWidth () - 3.)
-		line.left = inside.right - 3. - width;
-	line.right = line.left + width + 1.;
-	context->drawString (text, line, kLeftText);
-	const CCoord caret = line.left + width + 1.;
-	context->setFrameColor (look.text);
-	context->drawLine (CPoint (caret, size.top + 5.), CPoint (caret, size.bottom - 5.));
-	context->restoreGlobalState ();
-	setDirty (false);
-}
-
 PlugSaveDialog::PlugSaveDialog (const CPoint& origin, const PlugHeaderLook& l, const std::string& name)
 : CViewContainer (CRect (origin.x, origin.y, origin.x + kWidth, origin.y + kHeight)), look (l)
 {
@@ -148,17 +39,19 @@ PlugSaveDialog::PlugSaveDialog (const CPoint& origin, const PlugHeaderLook& l, c
 	caption->setTextInset (CPoint (0., 0.));
 	addView (caption);
 
-	entry = new PlugNameEntry (CRect (16., 34., kWidth - 16., 60.), look);
+	entry = new CTextEdit (CRect (16., 34., kWidth - 16., 60.));
+	entry->setMaxLength (kMaxPresetNameBytes, CTextEdit::LengthUnit::utf8Bytes);
+	entry->setFont (look.textFont);
+	entry->setFontColor (look.text);
+	entry->setBackColor (look.field);
+	entry->setFrameColor (look.accent);
+	entry->setSelectionColor (CColor (look.accent.red, look.accent.green, look.accent.blue, 0x70));
+	entry->setRefusalColor (look.warning);
+	entry->setHoriAlign (kLeftText);
+	entry->setTextInset (6.);
 	entry->setText (name);
-	entry->onChange = [this] () {
-		setAsking (false);
-		message->setText ("");
-	};
-	entry->onReturn = [this] () { submit (); };
-	entry->onEscape = [this] () {
-		if (onCancel)
-			onCancel ();
-	};
+	entry->setCaret (entry->getCodePoints ().size ());
+	entry->setListener (this);
 	addView (entry);
 
 	message = new CTextLabel (CRect (16., 64., kWidth - 16., 84.), "");
@@ -188,6 +81,7 @@ void PlugSaveDialog::refuse (const std::string& why)
 {
 	setAsking (false);
 	message->setText (why);
+	entry->refuse ();
 }
 
 void PlugSaveDialog::askToReplace (const std::string& question)
@@ -209,6 +103,29 @@ void PlugSaveDialog::submit ()
 	SharedPointer<PlugSaveDialog> keep (this);
 	if (onSave)
 		onSave (entry->getText (), askingToReplace);
+}
+
+void PlugSaveDialog::textEditCommit (CTextEdit*)
+{
+	submit ();
+}
+
+void PlugSaveDialog::textEditCancel (CTextEdit*)
+{
+	SharedPointer<PlugSaveDialog> keep (this);
+	if (onCancel)
+		onCancel ();
+}
+
+// Tab has nowhere to go: the buttons take no keys.
+void PlugSaveDialog::textEditTab (CTextEdit*, int)
+{}
+
+// A changed name is a new question: what was said about the old one goes.
+void PlugSaveDialog::textEditChanged (CTextEdit*)
+{
+	setAsking (false);
+	message->setText ("");
 }
 
 // The buttons act when pressed and spring back.

@@ -1,5 +1,5 @@
 // The toolkit's text field: editing keys on the text, the caret and the selection; which keys it
-// leaves to others; what it tells its listener; clicks on the drawn text.
+// leaves to others; what it tells its listener; its length limit; clicks on the drawn text.
 #include "lib/cframe.h"
 #include "lib/controls/ctextedit.h"
 
@@ -34,6 +34,7 @@ public:
 	void textEditCommit (CTextEdit* field) override { said.push_back ("commit " + field->getText ()); }
 	void textEditCancel (CTextEdit*) override { said.push_back ("cancel"); }
 	void textEditTab (CTextEdit*, int direction) override { said.push_back ("tab " + std::to_string (direction)); }
+	void textEditChanged (CTextEdit* field) override { said.push_back ("changed " + field->getText ()); }
 	std::vector<std::string> said;
 };
 
@@ -114,22 +115,87 @@ TEST (TextEdit, EnterEscapeAndTabGoToTheListenerAndOnlyItsOwnKeysAreUsed)
 	EXPECT_EQ (listener.said.size (), 4u);
 }
 
+// Only keys that change the text say so.
+TEST (TextEdit, KeysThatChangeTheTextTellTheListener)
+{
+	Listener listener;
+	SharedPointer<CTextEdit> field (new CTextEdit (CRect (0, 0, 40, 15)), false);
+	field->setListener (&listener);
+	field->setMaxLength (3);
+	field->setText ("ab");
+	EXPECT_EQ (listener.said, std::vector<std::string> {}) << "setText";
+	for (VstKeyCode k : {character ('x'), key (VKEY_HOME), key (VKEY_BACK), key (VKEY_DELETE), key (VKEY_DELETE),
+	                     key (VKEY_RIGHT), character ('y'), character ('z'), character ('w'), character ('q'),
+	                     character ('a', MODIFIER_COMMAND), key (VKEY_HOME, MODIFIER_SHIFT), key (VKEY_LEFT)})
+		field->onKeyDown (k);
+	EXPECT_EQ (listener.said,
+	           (std::vector<std::string> {"changed x", "changed ", "changed y", "changed yz", "changed yzw"}));
+}
+
+struct LimitCase
+{
+	const char* name;
+	size_t maxLength;
+	CTextEdit::LengthUnit unit;
+	std::string set;            // given to setText
+	std::vector<int32_t> typed; // then typed at the end
+	std::u32string text;
+};
+
 TEST (TextEdit, TheTextIsBoundedAndMalformedUtf8IsReplaced)
 {
-	SharedPointer<CTextEdit> field (new CTextEdit (CRect (0, 0, 40, 15)), false);
-	field->setText (std::string (40, '9'));
-	EXPECT_EQ (field->getText (), std::string (CTextEdit::kMaxLength, '9'));
-	VstKeyCode end = key (VKEY_END);
-	field->onKeyDown (end);
-	VstKeyCode more = character ('1');
-	field->onKeyDown (more);
-	EXPECT_EQ (field->getCodePoints ().size (), CTextEdit::kMaxLength);
+	using Unit = CTextEdit::LengthUnit;
+	const std::string nines (CTextEdit::kDefaultMaxLength + 8, '9');
+	const LimitCase cases[] = {
+	    {"code points by default",
+	     CTextEdit::kDefaultMaxLength,
+	     Unit::codePoints,
+	     nines,
+	     {'1'},
+	     std::u32string (CTextEdit::kDefaultMaxLength, U'9')},
+	    {"code points of any size",
+	     3,
+	     Unit::codePoints,
+	     "\xe2\x82\xac",
+	     {0xe9, 0x1f600, 'x'},
+	     U"\u20ac\u00e9\U0001f600"},
+	    {"UTF-8 bytes, cut at a whole code point", 4, Unit::utf8Bytes, "ab\xe2\x82\xac", {}, U"ab"},
+	    {"UTF-8 bytes, typing stops where a character no longer fits",
+	     6,
+	     Unit::utf8Bytes,
+	     "a",
+	     {0x20ac, 0x1f600, 0xe9, 'x'},
+	     U"a\u20ac\u00e9"},
+	};
+	for (const LimitCase& c : cases)
+	{
+		SCOPED_TRACE (c.name);
+		SharedPointer<CTextEdit> field (new CTextEdit (CRect (0, 0, 40, 15)), false);
+		if (c.maxLength != CTextEdit::kDefaultMaxLength)
+			field->setMaxLength (c.maxLength, c.unit);
+		field->setText (c.set);
+		field->setCaret (field->getCodePoints ().size ());
+		for (int32_t typed : c.typed)
+		{
+			VstKeyCode k = character (typed);
+			field->onKeyDown (k);
+		}
+		EXPECT_EQ (field->getCodePoints (), c.text);
+	}
 
+	// Malformed UTF-8.
+	SharedPointer<CTextEdit> field (new CTextEdit (CRect (0, 0, 40, 15)), false);
 	field->setText ("\xe2\x88\x92"
 	                "3 \xff");
 	EXPECT_EQ (field->getCodePoints (), std::u32string (U"\u22123 \ufffd"));
 	EXPECT_EQ (field->getText (), "\xe2\x88\x92"
 	                              "3 \xef\xbf\xbd");
+
+	// A lower limit cuts the text there and keeps the caret inside it.
+	field->setText ("abcdef");
+	field->setMaxLength (3);
+	EXPECT_EQ (field->getText (), "abc");
+	EXPECT_EQ (field->getCaret (), 3u);
 }
 
 // A press puts the caret where the text was drawn; a double click selects everything.

@@ -6,6 +6,7 @@
 
 #include "source/header/plugheadercontroller.h"
 #include "source/header/plugpresetlibrary.h"
+#include "source/header/plugpresetname.h"
 #include "source/header/plugsavedialog.h"
 #include "source/plugcatalogue.h"
 #include "source/plugcontroller.h"
@@ -13,6 +14,7 @@
 
 #include "lib/controls/clistview.h"
 #include "lib/controls/cpopuplayer.h"
+#include "lib/controls/ctextedit.h"
 #include "lib/cvstguitimer.h"
 #include "lib/manualeventloop.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -267,22 +269,35 @@ TEST_F (Header, SavingRefusesBadNamesAndAsksBeforeReplacing)
 	press (PlugHeaderController::kSavePresetTag);
 	PlugSaveDialog* dialog = header->getSaveDialog ();
 	ASSERT_TRUE (dialog);
-	EXPECT_EQ (editor->getFrame ()->getFocusView (), dialog->getEntry ()) << "the name entry has the keys";
+	CTextEdit* entry = dialog->getEntry ();
+	EXPECT_EQ (editor->getFrame ()->getFocusView (), entry) << "the name field has the keys";
 
-	// Refused names leave no file; each shows why.
+	// Refused names leave no file; each shows why, and the field flashes with the name selected.
 	for (const char* name : {"", "a/b", "CON", "trailing.", ".."})
 	{
-		while (!dialog->getEntry ()->getText ().empty ())
+		while (!entry->getText ().empty ())
 			key (0, VKEY_BACK);
 		type (name);
 		key (0, VKEY_RETURN);
 		ASSERT_EQ (header->getSaveDialog (), dialog) << name;
 		EXPECT_NE (dialog->getMessage (), "") << name;
+		EXPECT_TRUE (entry->isRefusing ()) << name;
+		EXPECT_EQ (entry->getSelectedText (), name);
 	}
 	EXPECT_EQ (std::distance (fs::directory_iterator (userFolder), fs::directory_iterator ()), 2) << "nothing written";
 
+	// A name takes at most the bytes a file name allows, counted in UTF-8.
+	const std::string longName (kMaxPresetNameBytes - 2, 'x');
+	key (0, VKEY_BACK);
+	type (longName);
+	key (0x20ac); // three bytes: one too many
+	key (0xe9);   // two: the last that fits
+	key ('y');
+	EXPECT_EQ (entry->getText (), longName + "\xc3\xa9");
+	EXPECT_EQ (dialog->getMessage (), "") << "the edit took the refusal away";
+
 	// An existing name asks first; the question goes with the next edit of the name.
-	while (!dialog->getEntry ()->getText ().empty ())
+	while (!entry->getText ().empty ())
 		key (0, VKEY_BACK);
 	type ("Minex");
 	key (0, VKEY_BACK);
@@ -292,6 +307,8 @@ TEST_F (Header, SavingRefusesBadNamesAndAsksBeforeReplacing)
 	EXPECT_EQ (settingsIn (userFolder / "Mine.vstpreset").level, 0.6) << "not replaced yet";
 	type ("s");
 	EXPECT_FALSE (dialog->isAskingToReplace ());
+	EXPECT_EQ (dialog->getMessage (), "");
+	EXPECT_EQ (dialog->getConfirmButton ()->getTitle (), "SAVE");
 	key (0, VKEY_BACK);
 	key (0, VKEY_RETURN);
 	ASSERT_TRUE (dialog->isAskingToReplace ());
@@ -305,8 +322,10 @@ TEST_F (Header, SavingRefusesBadNamesAndAsksBeforeReplacing)
 	EXPECT_EQ (title (), "Mine");
 	EXPECT_EQ (handler.calls, Calls {}) << "saving edits nothing";
 
-	// A new name is written at once; Escape leaves without writing.
+	// The dialog opens on the loaded user preset's name, the caret after it; a new name is written
+	// at once; Escape leaves without writing.
 	press (PlugHeaderController::kSavePresetTag);
+	EXPECT_EQ (header->getSaveDialog ()->getEntry ()->getText (), "Mine");
 	type (" 2");
 	press (header->getSaveDialog ()->getConfirmButton ());
 	EXPECT_TRUE (fs::exists (userFolder / "Mine 2.vstpreset"));

@@ -68,6 +68,11 @@ std::u32string fromUtf8 (const std::string& utf8)
 	return out;
 }
 
+size_t utf8Size (char32_t c)
+{
+	return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 bool isCharacter (int32_t c)
 {
 	return c >= 0x20 && c != 0x7f && c <= 0x10ffff && !(c >= 0xd800 && c < 0xe000);
@@ -92,9 +97,36 @@ void CTextEdit::setFont (CFontRef f)
 void CTextEdit::setText (const std::string& utf8)
 {
 	text = fromUtf8 (utf8);
-	if (text.size () > kMaxLength)
-		text.resize (kMaxLength);
+	cutToLimit ();
 	selectAll ();
+}
+
+void CTextEdit::setMaxLength (size_t length, LengthUnit unit)
+{
+	maxLength = length;
+	lengthUnit = unit;
+	cutToLimit ();
+	caret = std::min (caret, text.size ());
+	anchor = std::min (anchor, text.size ());
+	invalid ();
+}
+
+size_t CTextEdit::lengthOf (char32_t character) const
+{
+	return lengthUnit == LengthUnit::codePoints ? 1 : utf8Size (character);
+}
+
+void CTextEdit::cutToLimit ()
+{
+	size_t length = 0;
+	size_t kept = 0;
+	for (; kept < text.size (); ++kept)
+	{
+		length += lengthOf (text[kept]);
+		if (length > maxLength)
+			break;
+	}
+	text.resize (kept);
 }
 
 std::string CTextEdit::getText () const
@@ -112,6 +144,11 @@ void CTextEdit::selectAll ()
 	anchor = 0;
 	caret = text.size ();
 	invalid ();
+}
+
+void CTextEdit::setCaret (size_t position)
+{
+	moveCaret (position, false);
 }
 
 void CTextEdit::refuse ()
@@ -163,7 +200,10 @@ void CTextEdit::eraseSelection ()
 void CTextEdit::insert (char32_t character)
 {
 	eraseSelection ();
-	if (text.size () < kMaxLength)
+	size_t length = lengthOf (character);
+	for (char32_t c : text)
+		length += lengthOf (c);
+	if (length <= maxLength)
 		text.insert (caret++, 1, character);
 	anchor = caret;
 	invalid ();
@@ -180,6 +220,15 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& key)
 {
 	if (!isOwnKey (key))
 		return -1;
+	// The listener may close the field: it stays whole until the key is handled.
+	SharedPointer<CTextEdit> keep (this);
+	const std::u32string before = text;
+	const auto edited = [&] () {
+		invalid ();
+		if (listener && text != before)
+			listener->textEditChanged (this);
+		return 1;
+	};
 	const bool shift = (key.modifier & MODIFIER_SHIFT) != 0;
 	const bool selection = hasSelection ();
 	switch (key.virt)
@@ -214,14 +263,12 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& key)
 			if (!selection && caret > 0)
 				anchor = caret - 1;
 			eraseSelection ();
-			invalid ();
-			return 1;
+			return edited ();
 		case VKEY_DELETE:
 			if (!selection && caret < text.size ())
 				anchor = caret + 1;
 			eraseSelection ();
-			invalid ();
-			return 1;
+			return edited ();
 		case VKEY_NONE: break;
 		default: return -1; // up, down: not the field's
 	}
@@ -233,7 +280,7 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& key)
 	if (!isCharacter (key.character))
 		return -1;
 	insert (static_cast<char32_t> (key.character));
-	return 1;
+	return edited ();
 }
 
 int32_t CTextEdit::onKeyUp (VstKeyCode& key)
@@ -296,16 +343,19 @@ void CTextEdit::draw (CDrawContext* context)
 		context->drawRoundRect (size, roundRectRadius, kDrawFilled);
 	}
 
-	// The text is centred while it fits; a longer one scrolls so that the caret stays in view.
+	// A text that fits stands where it is aligned; a longer one scrolls so that the caret stays in
+	// view.
 	CRect inner (size);
-	inner.inset (2., 0.);
+	inner.inset (textInset, 0.);
 	context->setFont (font);
 	const std::string all = toUtf8 (text);
 	caretX.assign (text.size () + 1, 0.);
 	for (size_t i = 1; i <= text.size (); ++i)
 		caretX[i] = context->getStringWidth (toUtf8 (text, 0, i));
 	const CCoord width = caretX.back ();
-	CCoord x = inner.left + (inner.getWidth () - width) / 2.;
+	CCoord x = horiAlign == kLeftText    ? inner.left
+	           : horiAlign == kRightText ? inner.right - 1. - width
+	                                     : inner.left + (inner.getWidth () - width) / 2.;
 	if (width > inner.getWidth ())
 		x = std::min (inner.left, std::max (inner.right - width, inner.right - 1. - caretX[caret]));
 	x = std::round (x);

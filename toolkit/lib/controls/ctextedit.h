@@ -7,6 +7,7 @@
 #pragma once
 
 #include "../ccolor.h"
+#include "../cdrawcontext.h"
 #include "../cfont.h"
 #include "../cview.h"
 #include "../cvstguitimer.h"
@@ -28,6 +29,8 @@ public:
 	virtual void textEditCancel (CTextEdit* field) = 0;
 	// Tab (direction 1) or Shift+Tab (direction -1) was pressed.
 	virtual void textEditTab (CTextEdit* field, int direction) = 0;
+	// A key changed the text (setText does not tell).
+	virtual void textEditChanged (CTextEdit* /*field*/) {}
 };
 
 class CTextEdit : public CView
@@ -50,14 +53,26 @@ public:
 	bool hasSelection () const { return caret != anchor; }
 	std::string getSelectedText () const;
 	void selectAll ();
+	// Puts the caret at this code point (at most the text's end) with nothing selected.
+	void setCaret (size_t position);
 
 	// Shows that the text was refused: the field flashes, and its whole text is selected so that
 	// the next key replaces it.
 	void refuse ();
 	bool isRefusing () const { return flashesLeft > 0; }
 
-	// At most this many code points are taken.
-	static constexpr size_t kMaxLength = 32;
+	// How the longest text is measured: in code points, or in the bytes of its UTF-8 form (for a
+	// text that goes where bytes are limited, a file name for one).
+	enum class LengthUnit
+	{
+		codePoints,
+		utf8Bytes,
+	};
+	// The field takes no text longer than this: setText cuts it, typing stops at it.
+	static constexpr size_t kDefaultMaxLength = 32;
+	void setMaxLength (size_t length, LengthUnit unit = LengthUnit::codePoints);
+	size_t getMaxLength () const { return maxLength; }
+	LengthUnit getLengthUnit () const { return lengthUnit; }
 	// The refusal's flashes: on and off in steps of this length.
 	static constexpr uint32_t kFlashStepMs = 90;
 	static constexpr int kFlashSteps = 6;
@@ -70,6 +85,10 @@ public:
 	void setSelectionColor (const CColor& c) { selectionColor = c; }
 	void setRefusalColor (const CColor& c) { refusalColor = c; }
 	void setRoundRectRadius (CCoord r) { roundRectRadius = r; }
+	// Where a text that fits stands (a longer one scrolls to keep the caret in view), and the space
+	// kept between the text and the field's sides.
+	void setHoriAlign (CHoriTxtAlign align) { horiAlign = align; }
+	void setTextInset (CCoord inset) { textInset = inset; }
 	const CColor& getFrameColor () const { return frameColor; }
 	const CColor& getRefusalColor () const { return refusalColor; }
 	// True while the refusal colour is shown.
@@ -91,6 +110,9 @@ private:
 	void moveCaret (size_t position, bool extend);
 	void eraseSelection ();
 	void insert (char32_t character);
+	// A code point's length in the limit's unit.
+	size_t lengthOf (char32_t character) const;
+	void cutToLimit ();
 	// The caret position nearest to x (this view's parent coordinates), from the last drawing.
 	size_t positionAt (CCoord x) const;
 	void stopFlash ();
@@ -99,6 +121,8 @@ private:
 	std::u32string text;
 	size_t caret {0};
 	size_t anchor {0};
+	size_t maxLength {kDefaultMaxLength};
+	LengthUnit lengthUnit {LengthUnit::codePoints};
 	bool dragging {false};
 	int flashesLeft {0};
 	SharedPointer<CVSTGUITimer> flashTimer;
@@ -112,6 +136,8 @@ private:
 	CColor selectionColor {0x3f, 0xa9, 0xf5, 0x80};
 	CColor refusalColor {0xff, 0x4b, 0x3e, 0xff};
 	CCoord roundRectRadius {3.};
+	CHoriTxtAlign horiAlign {kCenterText};
+	CCoord textInset {2.};
 };
 
 } // namespace VSTGUI
