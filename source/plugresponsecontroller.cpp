@@ -40,21 +40,10 @@ PlugResponseController::~PlugResponseController () noexcept
 
 void PlugResponseController::watch (bool on)
 {
-	if (!controller)
-		return;
-	if (!on)
-	{
-		for (FObject* object : watched)
-			object->removeDependent (watcher);
-		watched.clear ();
-		return;
-	}
-	watched.push_back (controller);
-	for (ParamID id = Catalogue::kLevelId; id <= Catalogue::kBypassId; ++id)
-		if (Parameter* parameter = controller->getParameterObject (id))
-			watched.push_back (parameter);
-	for (FObject* object : watched)
-		object->addDependent (watcher);
+	if (on)
+		watched.start (controller, watcher);
+	else
+		watched.stop ();
 }
 
 void PLUGIN_API PlugResponseController::Watcher::update (FUnknown*, int32 message)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "source/engine/qxresponse.h"
+#include "source/plugcontrollerwatch.h"
 
 #include "base/source/fobject.h"
 #include "lib/controls/cbuttons.h"
@@ -83,7 +84,7 @@ private:
 
 	PlugController* controller;
 	IPtr<Watcher> watcher;
-	std::vector<FObject*> watched;
+	PlugControllerWatch watched;
 	QXResponse response;
 	VSTGUI::CResponseView* view {nullptr};
 	VSTGUI::COnOffButton* flatButton {nullptr};

@@ -14,6 +14,7 @@
 
 #include "source/header/plugheaderlook.h"
 #include "source/header/plugpresetlibrary.h"
+#include "source/plugcontrollerwatch.h"
 
 #include "base/source/fobject.h"
 #include "lib/controls/cbuttons.h"
@@ -108,7 +109,7 @@ private:
 
 	PlugController* controller;
 	IPtr<Watcher> watcher;
-	std::vector<FObject*> watched;
+	PlugControllerWatch watched;
 	PlugPresetLibrary library;
 	PlugHeaderLook look;
 	bool lookTaken {false};

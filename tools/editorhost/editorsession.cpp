@@ -53,29 +53,7 @@ EditorSession::~EditorSession ()
 
 void EditorSession::followUserResizing ()
 {
-	HostWindow::UserResize handlers;
-	IPlugView* view = plugView;
-	const auto smallest = allowedViewSize (view, 1, 1);
-	const auto largest = allowedViewSize (view, 1 << 20, 1 << 20);
-	if (!smallest || !largest)
-		return; // a view that cannot be resized keeps the window's size
-	handlers.minWidth = smallest->getWidth ();
-	handlers.minHeight = smallest->getHeight ();
-	handlers.maxWidth = largest->getWidth ();
-	handlers.maxHeight = largest->getHeight ();
-	handlers.constrain = [view] (int& width, int& height) {
-		const auto size = allowedViewSize (view, width, height);
-		if (!size)
-			return false;
-		width = size->getWidth ();
-		height = size->getHeight ();
-		return true;
-	};
-	handlers.resized = [view] (int width, int height) {
-		ViewRect size (0, 0, width, height);
-		view->onSize (&size);
-	};
-	hostWindow->setUserResize (std::move (handlers));
+	QXHost::followUserResizing (*hostWindow, plugView);
 }
 
 bool EditorSession::resize (int width, int height)

@@ -7,6 +7,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <optional>
+#include <utility>
 
 namespace QXHost {
 
@@ -41,6 +42,36 @@ bool resizeViewAndWindow (Window& window, Steinberg::IPlugView* view, int width,
 		return false;
 	window.resize (size->getWidth (), size->getHeight ());
 	return view->onSize (&*size) == Steinberg::kResultTrue;
+}
+
+// Lets the window follow a user's resizing of the view: the window takes the view's allowed size
+// nearest to the one dragged, between the smallest and largest, and the view is told. A view that
+// cannot be resized keeps the window's size.
+template <typename Window>
+void followUserResizing (Window& window, Steinberg::IPlugView* view)
+{
+	const auto smallest = allowedViewSize (view, 1, 1);
+	const auto largest = allowedViewSize (view, 1 << 20, 1 << 20);
+	if (!smallest || !largest)
+		return;
+	typename Window::UserResize handlers;
+	handlers.minWidth = smallest->getWidth ();
+	handlers.minHeight = smallest->getHeight ();
+	handlers.maxWidth = largest->getWidth ();
+	handlers.maxHeight = largest->getHeight ();
+	handlers.constrain = [view] (int& width, int& height) {
+		const auto size = allowedViewSize (view, width, height);
+		if (!size)
+			return false;
+		width = size->getWidth ();
+		height = size->getHeight ();
+		return true;
+	};
+	handlers.resized = [view] (int width, int height) {
+		Steinberg::ViewRect size (0, 0, width, height);
+		view->onSize (&size);
+	};
+	window.setUserResize (std::move (handlers));
 }
 
 } // namespace QXHost
