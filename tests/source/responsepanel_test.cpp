@@ -1,17 +1,14 @@
 // The editor's response panel on an offscreen editor built from the shipped description: the
 // response follows the host's changes, the sliders, the bypass and the processor's rate, once per
 // frame however many changes come; the flat button edits every band that is not at 0 dB.
-#include "recordinghandler.h"
+#include "plugeditorfixture.h"
 
 #include "source/plugcatalogue.h"
-#include "source/plugcontroller.h"
 #include "source/plugresponsecontroller.h"
 
 #include "lib/controls/cbuttons.h"
 #include "lib/controls/cslider.h"
-#include "lib/manualeventloop.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "vst3/vst3editor.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +24,13 @@ using namespace VSTGUI;
 constexpr ParamID kBand1kHz = 18;
 constexpr ParamID kBand20kHz = 31;
 
-class ResponsePanel : public testing::Test
+class ResponsePanel : public QXTest::PlugEditorFixture
 {
 protected:
 	void SetUp () override
 	{
-		controller = owned (new PlugController);
-		ASSERT_EQ (controller->initialize (&hostApplication), kResultOk);
-		controller->setComponentHandler (&handler);
-		editor = owned (controller->createEditor (QX_RESOURCE_DIR "/plug.uidesc"));
-		ASSERT_TRUE (editor && editor->createFrame ()) << (editor ? editor->getError () : "no editor");
+		ASSERT_NO_FATAL_FAILURE (PlugEditorFixture::SetUp ());
+		ASSERT_NO_FATAL_FAILURE (openEditor ());
 		std::vector<CResponseView*> views;
 		editor->getFrame ()->getChildViewsOfType<CResponseView> (views);
 		ASSERT_EQ (views.size (), 1u);
@@ -44,13 +38,6 @@ protected:
 		panel = dynamic_cast<PlugResponseController*> (view->getParentView ()->getController ());
 		ASSERT_TRUE (panel);
 	}
-	void TearDown () override
-	{
-		editor = nullptr;
-		controller->setComponentHandler (nullptr);
-		controller->terminate ();
-	}
-
 	// The drawn response at a frequency, between the two points around it.
 	double drawnDb (double hz) const
 	{
@@ -74,12 +61,6 @@ protected:
 		controller->notify (message);
 	}
 
-	HostApplication hostApplication;
-	ManualEventLoop loop;
-	TimerEventLoopScope loopScope {&loop};
-	QXTest::RecordingHandler handler;
-	IPtr<PlugController> controller;
-	IPtr<VST3Editor> editor;
 	CResponseView* view {nullptr};
 	PlugResponseController* panel {nullptr};
 };

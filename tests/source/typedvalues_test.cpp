@@ -3,19 +3,15 @@
 // locale too) and which are refused, the one gesture the host sees, and how Enter, Escape, Tab,
 // Shift+Tab, a press elsewhere and the loss of the focus end or move the field.
 #include "commalocale.h"
-#include "recordinghandler.h"
+#include "plugeditorfixture.h"
 
 #include "source/plugcatalogue.h"
-#include "source/plugcontroller.h"
 
 #include "lib/controls/cparamdisplay.h"
 #include "lib/controls/cslider.h"
 #include "lib/controls/ctextedit.h"
-#include "lib/manualeventloop.h"
 #include "pluginterfaces/base/keycodes.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vst3/valueentry.h"
-#include "vst3/vst3editor.h"
 
 #include <gtest/gtest.h>
 
@@ -40,27 +36,16 @@ VstKeyCode virtualKey (uint8_t virt, uint8_t modifier = 0)
 	return key;
 }
 
-class TypedValues : public testing::Test
+class TypedValues : public QXTest::PlugEditorFixture
 {
 protected:
 	void SetUp () override
 	{
-		controller = owned (new PlugController);
-		ASSERT_EQ (controller->initialize (&hostApplication), kResultOk);
-		controller->setComponentHandler (&handler);
-		editor = owned (controller->createEditor (QX_RESOURCE_DIR "/plug.uidesc"));
-		ASSERT_TRUE (editor && editor->createFrame ()) << (editor ? editor->getError () : "no editor");
+		ASSERT_NO_FATAL_FAILURE (PlugEditorFixture::SetUp ());
+		ASSERT_NO_FATAL_FAILURE (openEditor ());
 		entry = editor->getValueEntry ();
 		ASSERT_TRUE (entry);
 	}
-	void TearDown () override
-	{
-		editor = nullptr;
-		controller->setComponentHandler (nullptr);
-		controller->terminate ();
-	}
-
-	CFrame* frame () const { return editor->getFrame (); }
 
 	CParamDisplay* displayOf (ParamID id) const
 	{
@@ -116,12 +101,6 @@ protected:
 		return controller->normalizedParamToPlain (id, controller->getParamNormalized (id));
 	}
 
-	HostApplication hostApplication;
-	ManualEventLoop loop;
-	TimerEventLoopScope loopScope {&loop};
-	QXTest::RecordingHandler handler;
-	IPtr<PlugController> controller;
-	IPtr<VST3Editor> editor;
 	ValueEntry* entry {nullptr};
 };
 

@@ -2,23 +2,19 @@
 // presses and keys as a user makes them, checked by the edits the host's handler records: presets
 // (the list, loading, previous and next, saving with refused names and the replace question, files
 // that do not read), the A/B comparison and the zoom choice.
-#include "recordinghandler.h"
+#include "plugeditorfixture.h"
 
 #include "source/header/plugheadercontroller.h"
 #include "source/header/plugpresetlibrary.h"
 #include "source/header/plugpresetname.h"
 #include "source/header/plugsavedialog.h"
 #include "source/plugcatalogue.h"
-#include "source/plugcontroller.h"
 #include "source/presets/qxpresetfile.h"
 
 #include "lib/controls/clistview.h"
 #include "lib/controls/cpopuplayer.h"
 #include "lib/controls/ctextedit.h"
 #include "lib/cvstguitimer.h"
-#include "lib/manualeventloop.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "vst3/vst3editor.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +53,7 @@ PlugSettings soundWith (double level, std::initializer_list<std::pair<ParamID, d
 	return settings;
 }
 
-class Header : public testing::Test
+class Header : public QXTest::PlugEditorFixture
 {
 protected:
 	void SetUp () override
@@ -80,16 +76,14 @@ protected:
 		PlugPresetLibrary::overrideLocations (
 		    {{userFolder.u8string (), true, "user"}, {sharedFolder.u8string (), false, "shared"}});
 
-		controller = owned (new PlugController);
-		ASSERT_EQ (controller->initialize (&hostApplication), kResultOk);
-		controller->setComponentHandler (&handler);
-		openEditor ();
+		ASSERT_NO_FATAL_FAILURE (PlugEditorFixture::SetUp ());
+		openHeader ();
 	}
-	void openEditor ()
+	// A new editor, and its header's controls by tag.
+	void openHeader ()
 	{
 		byTag.clear ();
-		editor = owned (controller->createEditor (QX_RESOURCE_DIR "/plug.uidesc"));
-		ASSERT_TRUE (editor && editor->createFrame ()) << (editor ? editor->getError () : "no editor");
+		ASSERT_NO_FATAL_FAILURE (openEditor ());
 		std::vector<CControl*> controls;
 		editor->getFrame ()->getChildViewsOfType<CControl> (controls);
 		for (CControl* control : controls)
@@ -103,9 +97,7 @@ protected:
 	}
 	void TearDown () override
 	{
-		editor = nullptr;
-		controller->setComponentHandler (nullptr);
-		controller->terminate ();
+		PlugEditorFixture::TearDown ();
 		PlugPresetLibrary::overrideLocations ({});
 		std::error_code ignored;
 		fs::remove_all (root, ignored);
@@ -177,12 +169,6 @@ protected:
 	}
 
 	fs::path root, userFolder, sharedFolder;
-	HostApplication hostApplication;
-	ManualEventLoop loop;
-	TimerEventLoopScope loopScope {&loop};
-	QXTest::RecordingHandler handler;
-	IPtr<PlugController> controller;
-	IPtr<VST3Editor> editor;
 	std::map<int32_t, CControl*> byTag;
 	PlugHeaderController* header {nullptr};
 };
@@ -222,7 +208,7 @@ TEST_F (Header, LoadingAPresetEditsOnlyWhatChangesAndLeavesTheBypass)
 	controller->setParamNormalized (5, 0.9);
 	EXPECT_EQ (title (), "Air *") << "edited since it was loaded";
 	editor = nullptr;
-	openEditor ();
+	openHeader ();
 	EXPECT_EQ (title (), "Air *") << "the editor opened again";
 
 	// Keys: Down moves past the unusable row, Return loads.
