@@ -5,11 +5,10 @@
 #include "lv2/common/qxlv2ports.h"
 #include "source/engine/qxresponse.h"
 #include "source/plugcatalogue.h"
+#include "tests/support/shellrun.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -24,11 +23,7 @@ namespace {
 
 using namespace Steinberg::Vst;
 
-struct ToolRun
-{
-	int exitCode;
-	std::string output;
-};
+using QXTest::ToolRun;
 
 // A command through the shell, with LV2_PATH naming a folder of this build's bundle beside the
 // system's other bundles (an installed qx Morvane left out), and, in a sanitizer build, the
@@ -47,17 +42,7 @@ ToolRun runTool (const std::string& command)
 				fs::create_directory_symlink (bundle.path (), folder / bundle.path ().filename ());
 		return folder;
 	}();
-	const std::string full = "LV2_PATH='" + path.string () + "' " + QX_TEST_LV2_HOST_ENV + " " + command + " 2>&1";
-	ToolRun run {-1, {}};
-	FILE* pipe = ::popen (full.c_str (), "r");
-	if (!pipe)
-		return run;
-	char buffer[512];
-	while (std::fgets (buffer, sizeof buffer, pipe))
-		run.output += buffer;
-	const int status = ::pclose (pipe);
-	run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-	return run;
+	return QXTest::runShell ("LV2_PATH='" + path.string () + "' " + QX_TEST_LV2_HOST_ENV + " " + command);
 }
 
 std::string workFile (const std::string& name)
