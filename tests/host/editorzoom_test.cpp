@@ -5,6 +5,7 @@
 // QX_TEST_SCREENSHOTS, when set, names a folder for the screenshots (editor-zoom-N.png).
 #include "bandslider.h"
 #include "bundleeditorfixture.h"
+#include "colourdistance.h"
 #include "editorsession.h"
 #include "fakeinput.h"
 #include "serve.h"
@@ -57,15 +58,6 @@ struct Picture
 	std::vector<uint32_t> pixels;
 	uint32_t pixel (int x, int y) const { return pixels[static_cast<size_t> (y) * width + x] & 0xffffffu; }
 };
-
-int channelDistance (uint32_t a, uint32_t b)
-{
-	int worst = 0;
-	for (int shift : {0, 8, 16})
-		worst = std::max (worst,
-		                  std::abs (static_cast<int> ((a >> shift) & 0xff) - static_cast<int> ((b >> shift) & 0xff)));
-	return worst;
-}
 
 class BundleEditorZoom : public BundleEditorFixture
 {

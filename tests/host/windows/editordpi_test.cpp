@@ -6,6 +6,7 @@
 // sharp as a drawing made at that scale, far from a smaller one enlarged), and the host's own
 // scale, when it sets one, still wins.
 #include "bundleeditorfixture.h"
+#include "colourdistance.h"
 #include "editorsession.h"
 #include "paintedcapture.h"
 #include "hostwindow.h"
@@ -50,15 +51,6 @@ std::unique_ptr<VSTGUI::Platform::IImage> drawnOffscreen (double scale, std::str
 	auto image = frame->renderToImage (scale, &error);
 	frame->forget ();
 	return image;
-}
-
-int channelDistance (uint32_t a, uint32_t b)
-{
-	int worst = 0;
-	for (int shift : {0, 8, 16})
-		worst = std::max (worst,
-		                  std::abs (static_cast<int> ((a >> shift) & 0xff) - static_cast<int> ((b >> shift) & 0xff)));
-	return worst;
 }
 
 // A pixel of an image enlarged by scale (bilinear), as a system that enlarges a window's pixels shows it.
