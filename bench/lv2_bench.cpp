@@ -6,8 +6,7 @@
 #include "lv2/common/qxlv2ports.h"
 #include "source/plugcatalogue.h"
 #include "source/plugprocessor.h"
-
-#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "tests/support/parameterchanges.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
@@ -96,27 +95,6 @@ void lv2Run (benchmark::State& state, bool moving)
 	descriptor->cleanup (handle);
 }
 
-class OneChange final : public IParameterChanges, public IParamValueQueue
-{
-public:
-	double value {0.};
-	int32 PLUGIN_API getParameterCount () override { return 1; }
-	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override { return index == 0 ? this : nullptr; }
-	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
-	ParamID PLUGIN_API getParameterId () override { return Catalogue::kFirstBandId + 17; }
-	int32 PLUGIN_API getPointCount () override { return 1; }
-	tresult PLUGIN_API getPoint (int32, int32& offset, ParamValue& point) override
-	{
-		offset = 0;
-		point = value;
-		return kResultOk;
-	}
-	tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
-	tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-};
-
 void vst3Process (benchmark::State& state, bool moving)
 {
 	const int frames = static_cast<int> (state.range (0));
@@ -139,48 +117,22 @@ void vst3Process (benchmark::State& state, bool moving)
 	data.inputs = &input;
 	data.outputs = &output;
 	// All bands set in a first block, as the LV2 plug-in's ports are at its activation.
-	struct Named final : public IParamValueQueue
-	{
-		ParamID id {0};
-		double value {0.};
-		ParamID PLUGIN_API getParameterId () override { return id; }
-		int32 PLUGIN_API getPointCount () override { return 1; }
-		tresult PLUGIN_API getPoint (int32, int32& offset, ParamValue& point) override
-		{
-			offset = 0;
-			point = value;
-			return kResultOk;
-		}
-		tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
-		tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-		uint32 PLUGIN_API addRef () override { return 1; }
-		uint32 PLUGIN_API release () override { return 1; }
-	};
-	struct Bands final : public IParameterChanges
-	{
-		Named queues[31];
-		int32 PLUGIN_API getParameterCount () override { return 31; }
-		IParamValueQueue* PLUGIN_API getParameterData (int32 index) override { return &queues[index]; }
-		IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
-		tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-		uint32 PLUGIN_API addRef () override { return 1; }
-		uint32 PLUGIN_API release () override { return 1; }
-	} bands;
+	QXTest::TestChanges bands;
 	for (int band = 0; band < 31; ++band)
-	{
-		bands.queues[band].id = Catalogue::kFirstBandId + band;
-		bands.queues[band].value = Catalogue::toNormalised (Catalogue::kFirstBandId + band, bandDb (band));
-	}
+		bands.set (Catalogue::kFirstBandId + band,
+		           Catalogue::toNormalised (Catalogue::kFirstBandId + band, bandDb (band)));
 	data.inputParameterChanges = &bands;
 	processor->process (data);
-	OneChange change;
-	const double five = Catalogue::toNormalised (Catalogue::kFirstBandId + 17, 5.);
-	const double six = Catalogue::toNormalised (Catalogue::kFirstBandId + 17, 6.);
-	change.value = six;
-	data.inputParameterChanges = moving ? &change : nullptr;
+	// One band moved every block, between 5 and 6 dB.
+	const ParamID moved = Catalogue::kFirstBandId + 17;
+	QXTest::TestChanges toFive, toSix;
+	toFive.set (moved, Catalogue::toNormalised (moved, 5.));
+	toSix.set (moved, Catalogue::toNormalised (moved, 6.));
+	bool atSix = true; // the first block moves it to 5 dB
 	for (auto _ : state)
 	{
-		change.value = change.value == six ? five : six;
+		atSix = !atSix;
+		data.inputParameterChanges = moving ? (atSix ? &toSix : &toFive) : nullptr;
 		processor->process (data);
 		benchmark::DoNotOptimize (noise.outLeft.data ());
 	}
