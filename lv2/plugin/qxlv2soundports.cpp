@@ -23,12 +23,7 @@ bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
 	if (!map || !map->map)
 		return false;
 	auto mapUri = [map] (const char* uri) { return map->map (map->handle, uri); };
-	uris.soundRequest = mapUri (kSoundRequestUri);
-	uris.soundData = mapUri (kSoundDataUri);
-	uris.sampleRate = mapUri (kSampleRateUri);
-	uris.firstFrame = mapUri (kFirstFrameUri);
-	uris.dropped = mapUri (kDroppedUri);
-	uris.frames = mapUri (kFramesUri);
+	uris.sound.map (*map);
 	uris.atomObject = mapUri (LV2_ATOM__Object);
 	uris.atomBlank = mapUri (LV2_ATOM__Blank);
 	uris.atomSequence = mapUri (LV2_ATOM__Sequence);
@@ -65,7 +60,7 @@ void SoundPorts::beginRun (uint32_t frames)
 		    body.size < sizeof (LV2_Atom_Object_Body) || bodyEnd > end)
 			continue;
 		const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&body);
-		if (object->body.otype != uris.soundRequest)
+		if (object->body.otype != uris.sound.request)
 			continue;
 		requested = true;
 		requestTime = inFrames ? event->time.frames : 0;
@@ -104,14 +99,14 @@ void SoundPorts::endRun ()
 		{
 			LV2_Atom_Forge_Frame objectFrame;
 			lv2_atom_forge_frame_time (&forge, requestTime);
-			lv2_atom_forge_object (&forge, &objectFrame, 0, uris.soundData);
-			lv2_atom_forge_key (&forge, uris.sampleRate);
+			lv2_atom_forge_object (&forge, &objectFrame, 0, uris.sound.data);
+			lv2_atom_forge_key (&forge, uris.sound.sampleRate);
 			lv2_atom_forge_double (&forge, rate);
-			lv2_atom_forge_key (&forge, uris.firstFrame);
+			lv2_atom_forge_key (&forge, uris.sound.firstFrame);
 			lv2_atom_forge_long (&forge, read.firstIndex);
-			lv2_atom_forge_key (&forge, uris.dropped);
+			lv2_atom_forge_key (&forge, uris.sound.dropped);
 			lv2_atom_forge_long (&forge, read.dropped);
-			lv2_atom_forge_key (&forge, uris.frames);
+			lv2_atom_forge_key (&forge, uris.sound.frames);
 			lv2_atom_forge_vector (&forge, sizeof (float), forge.Float,
 			                       static_cast<uint32_t> (read.frames * kSoundValuesPerFrame), answer.get ());
 			lv2_atom_forge_pop (&forge, &objectFrame);

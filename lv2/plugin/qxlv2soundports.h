@@ -3,6 +3,7 @@
 // Everything is allocated when the instance is made; run() only copies.
 #pragma once
 
+#include "lv2/common/qxlv2soundurids.h"
 #include "source/qxsoundtap.h"
 
 #include <lv2/atom/atom.h>
@@ -40,7 +41,7 @@ public:
 private:
 	struct Uris
 	{
-		LV2_URID soundRequest, soundData, sampleRate, firstFrame, dropped, frames;
+		SoundUrids sound;
 		LV2_URID atomObject, atomBlank, atomSequence, frameTime;
 	};
 

@@ -1,7 +1,7 @@
 #include "soundport.h"
 
 #include "lv2/common/qxlv2ports.h"
-#include "lv2/common/qxlv2sound.h"
+#include "lv2/common/qxlv2soundurids.h"
 #include "source/plugmessages.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -32,12 +32,7 @@ SoundPort::SoundPort (LV2UI_Write_Function w, LV2UI_Controller c, const LV2_URID
 	urids.longType = uri (LV2_ATOM__Long);
 	urids.vector = uri (LV2_ATOM__Vector);
 	urids.floatType = uri (LV2_ATOM__Float);
-	urids.request = uri (kSoundRequestUri);
-	urids.data = uri (kSoundDataUri);
-	urids.sampleRate = uri (kSampleRateUri);
-	urids.firstFrame = uri (kFirstFrameUri);
-	urids.dropped = uri (kDroppedUri);
-	urids.frames = uri (kFramesUri);
+	urids.sound.map (*map);
 }
 
 tresult PLUGIN_API SoundPort::connect (IConnectionPoint* other)
@@ -60,7 +55,7 @@ tresult PLUGIN_API SoundPort::notify (IMessage* message)
 	request.atom.size = sizeof request.body;
 	request.atom.type = urids.object;
 	request.body.id = 0;
-	request.body.otype = urids.request;
+	request.body.otype = urids.sound.request;
 	write (hostController, kSoundRequest, sizeof request, urids.eventTransfer, &request);
 	return kResultOk;
 }
@@ -72,15 +67,16 @@ bool SoundPort::receive (uint32_t format, uint32_t bufferSize, const void* buffe
 		return false;
 	const auto* object = static_cast<const LV2_Atom_Object*> (buffer);
 	if (object->atom.size > bufferSize - sizeof (LV2_Atom) || object->atom.size < sizeof object->body ||
-	    (object->atom.type != urids.object && object->atom.type != urids.blank) || object->body.otype != urids.data)
+	    (object->atom.type != urids.object && object->atom.type != urids.blank) ||
+	    object->body.otype != urids.sound.data)
 		return false;
 
 	const LV2_Atom* rate = nullptr;
 	const LV2_Atom* first = nullptr;
 	const LV2_Atom* dropped = nullptr;
 	const LV2_Atom* frames = nullptr;
-	lv2_atom_object_get (object, urids.sampleRate, &rate, urids.firstFrame, &first, urids.dropped, &dropped,
-	                     urids.frames, &frames, 0);
+	lv2_atom_object_get (object, urids.sound.sampleRate, &rate, urids.sound.firstFrame, &first, urids.sound.dropped,
+	                     &dropped, urids.sound.frames, &frames, 0);
 	// Each value lies inside the object (lv2_atom_object_get checks only where each one starts).
 	const auto* end = reinterpret_cast<const uint8_t*> (object) + sizeof (LV2_Atom) + object->atom.size;
 	auto inside = [end] (const LV2_Atom* atom) {

@@ -5,6 +5,8 @@
 // are no atoms, so no requests go out and the analyser and meters stay empty.
 #pragma once
 
+#include "lv2/common/qxlv2soundurids.h"
+
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -46,7 +48,7 @@ private:
 	struct
 	{
 		LV2_URID eventTransfer {0}, object {0}, blank {0}, doubleType {0}, longType {0}, vector {0}, floatType {0};
-		LV2_URID request {0}, data {0}, sampleRate {0}, firstFrame {0}, dropped {0}, frames {0};
+		SoundUrids sound;
 	} urids;
 	Steinberg::Vst::IConnectionPoint* controller {nullptr};
 	double answerSampleRate {0.};
