@@ -224,13 +224,16 @@ void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
 		fill.alpha = static_cast<uint8_t> (spectrumColor.alpha * 3 / 10);
 		context->setFillColor (fill);
 		const double span = std::log (maxFrequency / minFrequency);
+		std::vector<CRect> columns;
+		columns.reserve (static_cast<size_t> (plot.getWidth () / 2.) + 2);
 		for (CCoord x = std::floor (plot.left); x < plot.right; x += 2.)
 		{
 			const double hz = minFrequency * std::exp (span * (x + 1. - plot.left) / plot.getWidth ());
 			const CCoord y = std::round (levelToY (levelAt (spectrum, hz)));
 			if (y < plot.bottom)
-				context->drawRect (CRect (x, y, x + 2., plot.bottom), kDrawFilled);
+				columns.emplace_back (x, y, x + 2., plot.bottom);
 		}
+		context->fillRects (columns);
 		CColor line = spectrumColor;
 		line.alpha = static_cast<uint8_t> (spectrumColor.alpha * 7 / 10);
 		context->setFrameColor (line);

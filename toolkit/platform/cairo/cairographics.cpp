@@ -102,6 +102,18 @@ void CairoGraphicsContext::strokePolyline (const std::vector<CPoint>& points, co
 	cairo_stroke (cr);
 }
 
+// One path and one fill: rectangles on whole pixels fill exactly as one by one, at a fraction of
+// the cost.
+void CairoGraphicsContext::fillRects (const std::vector<CRect>& rects, const CColor& color)
+{
+	if (rects.empty ())
+		return;
+	for (const CRect& r : rects)
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+	setSource (color);
+	cairo_fill (cr);
+}
+
 void CairoGraphicsContext::fillRoundRectGradient (const CRect& rect, double radius, const CColor& top,
                                                   const CColor& bottom)
 {

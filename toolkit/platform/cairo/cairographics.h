@@ -24,6 +24,7 @@ public:
 	void fillEllipse (const CRect& rect, const CColor& color) override;
 	void strokeEllipse (const CRect& rect, const CColor& color, double lineWidth) override;
 	void strokePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth) override;
+	void fillRects (const std::vector<CRect>& rects, const CColor& color) override;
 	void fillRoundRectGradient (const CRect& rect, double radius, const CColor& top, const CColor& bottom) override;
 	void drawBitmap (const IBitmap& bitmap, const CRect& rect, const CPoint& offset, float alpha) override;
 	FontMetrics getFontMetrics (const FontSpec& font) override;
