@@ -42,6 +42,54 @@ TEST (MeterView, ABarRedrawsOnlyItsColumnAndOnlyWhenItChanged)
 	frame->forget ();
 }
 
+// The frame paints what became invalid over what it painted before: a meter repainted only where
+// its bars changed looks exactly as one drawn whole with the new values.
+TEST (MeterView, RepaintingOnlyWhatChangedLooksAsDrawingItWhole)
+{
+	using Bar = CMeterView::Bar;
+	struct Change
+	{
+		const char* what;
+		Bar before, after;
+	};
+	const Change changes[] = {
+	    {"a level falls", {-3., -3., false}, {-20., -3., false}},
+	    {"a level rises into the hot part", {-40., -30., false}, {-2., -2., false}},
+	    {"the hold falls from the top", {0., 0., false}, {-30., -12., false}},
+	    {"the clip light goes out", {0., 0., true}, {-10., -1., false}},
+	    {"the clip light comes on", {-10., -1., false}, {0., 0., true}},
+	};
+	auto frame = new CFrame (CRect (0, 0, 100, 300));
+	frame->setBackgroundColor (CColor (29, 34, 42, 255)); // as an editor's panel
+	auto meters = new CMeterView (CRect (20, 10, 64, 258));
+	meters->setLabelWidth (18.);
+	frame->addView (meters);
+	for (const Change& change : changes)
+		for (int bar = 0; bar < meters->getBarCount (); ++bar)
+		{
+			auto setAll = [&] (const Bar& value) {
+				for (int i = 0; i < meters->getBarCount (); ++i)
+					meters->setBar (i, i == bar ? value : Bar {-6. - i, -3. - i, i == 3});
+			};
+			setAll (change.before);
+			std::string error;
+			auto repainted = Platform::renderImage (
+			    100, 300, 1.,
+			    [&] (Platform::IGraphicsContext& context) {
+				    frame->paint (context, CRect (0, 0, 100, 300));
+				    frame->clearInvalidRect ();
+				    setAll (change.after);
+				    frame->paint (context, frame->getInvalidRect ());
+			    },
+			    &error);
+			ASSERT_TRUE (repainted) << error;
+			auto whole = frame->renderToImage ();
+			EXPECT_EQ (countDifferentPixels (repainted, whole, CRect (0, 0, 100, 300)), 0)
+			    << change.what << ", bar " << bar;
+		}
+	frame->forget ();
+}
+
 TEST (MeterView, ClicksReportTheBarOrAllAndTheLightShows)
 {
 	auto frame = new CFrame (CRect (0, 0, 100, 300));

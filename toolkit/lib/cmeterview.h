@@ -34,7 +34,8 @@ public:
 
 	//--- what is drawn: bar i is channel (i % 2) of group (i / 2)
 	int getBarCount () const { return static_cast<int> (bars.size ()); }
-	// Redraws only when the bar changed.
+	// Redraws only when the bar changed, and only what changed: the level and the hold within the
+	// bar, the clip light with its column.
 	void setBar (int index, const Bar& bar);
 	const Bar& getBar (int index) const { return bars.at (static_cast<size_t> (index)); }
 	// The groups' captions, comma-separated ("IN,OUT"); one group per caption.
@@ -73,12 +74,16 @@ public:
 	CFontRef getFont () const { return font; }
 
 	void draw (CDrawContext* context) override;
+	// Draws only the captions, labels and bars that meet the rectangle.
+	void drawRect (CDrawContext* context, const CRect& updateRect) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
 
 private:
 	CCoord groupWidth () const;
 	CCoord groupLeft (int group) const;
 	CRect columnRect (int index) const;
+	CRect labelColumn () const;
+	void drawArea (CDrawContext* context, const CRect& area);
 
 	std::vector<Bar> bars;
 	std::string captions;
