@@ -178,10 +178,19 @@ void QXSpectrumAnalyser::levelsDb (const double* frequencies, double* levels, in
 {
 	for (int32_t i = 0; i < count; ++i)
 	{
+		const QXAnalyserBand band (frequencies[i], rate);
+		levelsDb (&band, levels + i, 1);
+	}
+}
+
+void QXSpectrumAnalyser::levelsDb (const QXAnalyserBand* bands, double* levels, int32_t count) const
+{
+	for (int32_t i = 0; i < count; ++i)
+	{
 		levels[i] = kFloorDb;
 		if (size == 0)
 			continue;
-		const double power = QXAnalyserBand (frequencies[i], rate).sumOf (sums.data (), moments.data ());
+		const double power = bands[i].sumOf (sums.data (), moments.data ());
 		if (power > kFloorPower)
 			levels[i] = std::max (kFloorDb, 10. * std::log10 (power));
 	}
