@@ -158,17 +158,20 @@ void PlugSoundDisplay::tick ()
 		{
 			draw ();
 			setPeriod (kFramePeriodMs);
+			frames = 0;
 		}
 		return;
 	}
-	draw ();
-	if (!sound && isAtRest ())
+	// The last frame before idling draws everything as it comes to rest.
+	const bool resting = !sound && isAtRest ();
+	draw (resting || ++frames % kSpectrumFrames == 0);
+	if (resting)
 		setPeriod (kIdlePeriodMs);
 }
 
-void PlugSoundDisplay::draw ()
+void PlugSoundDisplay::draw (bool spectra)
 {
-	if (spectrumView)
+	if (spectrumView && spectra)
 	{
 		const std::vector<double>& hz = model.getFrequencies ();
 		auto pointsOf = [&hz] (const std::vector<double>& levels) {
