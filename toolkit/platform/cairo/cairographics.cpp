@@ -16,6 +16,7 @@ void CairoGraphicsContext::save ()
 void CairoGraphicsContext::restore ()
 {
 	cairo_restore (cr);
+	fontSelected = false;
 }
 
 void CairoGraphicsContext::clipRect (const CRect& rect)
@@ -142,6 +143,12 @@ void CairoGraphicsContext::drawBitmap (const IBitmap& bitmap, const CRect& rect,
 
 void CairoGraphicsContext::selectFont (const FontSpec& font, bool antialias)
 {
+	if (fontSelected && antialias == selectedAntialias && font.size == selectedFont.size &&
+	    font.style == selectedFont.style && font.family == selectedFont.family)
+		return;
+	fontSelected = true;
+	selectedFont = font;
+	selectedAntialias = antialias;
 	cairo_select_font_face (cr, resolveFontFamily (font.family).c_str (),
 	                        (font.style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
 	                        (font.style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

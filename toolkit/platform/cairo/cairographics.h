@@ -39,6 +39,11 @@ private:
 	void selectFont (const FontSpec& font, bool antialias = true);
 
 	cairo_t* cr;
+	// The font the context has selected, until a restore may have put back another: a string's
+	// measuring and drawing select the same font several times in a row.
+	bool fontSelected {false};
+	FontSpec selectedFont;
+	bool selectedAntialias {true};
 };
 
 // A bitmap as cairo draws it: an image surface.
