@@ -64,29 +64,39 @@ TEST (MeterView, RepaintingOnlyWhatChangedLooksAsDrawingItWhole)
 	auto meters = new CMeterView (CRect (20, 10, 64, 258));
 	meters->setLabelWidth (18.);
 	frame->addView (meters);
-	for (const Change& change : changes)
-		for (int bar = 0; bar < meters->getBarCount (); ++bar)
-		{
-			auto setAll = [&] (const Bar& value) {
-				for (int i = 0; i < meters->getBarCount (); ++i)
-					meters->setBar (i, i == bar ? value : Bar {-6. - i, -3. - i, i == 3});
-			};
-			setAll (change.before);
-			std::string error;
-			auto repainted = Platform::renderImage (
-			    100, 300, 1.,
-			    [&] (Platform::IGraphicsContext& context) {
-				    frame->paint (context, CRect (0, 0, 100, 300));
-				    frame->clearInvalidRect ();
-				    setAll (change.after);
-				    frame->paint (context, frame->getInvalidRect ());
-			    },
-			    &error);
-			ASSERT_TRUE (repainted) << error;
-			auto whole = frame->renderToImage ();
-			EXPECT_EQ (countDifferentPixels (repainted, whole, CRect (0, 0, 100, 300)), 0)
-			    << change.what << ", bar " << bar;
-		}
+	for (bool atOnce : {false, true})
+		for (const Change& change : changes)
+			for (int bar = 0; bar < meters->getBarCount (); ++bar)
+			{
+				// The bar changes alone, or with its neighbour in the group (bar ^ 1) by setBars.
+				auto setAll = [&] (const Bar& value) {
+					std::vector<Bar> all;
+					for (int i = 0; i < meters->getBarCount (); ++i)
+						all.push_back (i == bar                   ? value
+						               : i == (bar ^ 1) && atOnce ? Bar {value.levelDb - 1., -1., false}
+						                                          : Bar {-6. - i, -3. - i, i == 3});
+					if (atOnce)
+						meters->setBars (all);
+					else
+						for (int i = 0; i < meters->getBarCount (); ++i)
+							meters->setBar (i, all[static_cast<size_t> (i)]);
+				};
+				setAll (change.before);
+				std::string error;
+				auto repainted = Platform::renderImage (
+				    100, 300, 1.,
+				    [&] (Platform::IGraphicsContext& context) {
+					    frame->paint (context, CRect (0, 0, 100, 300));
+					    frame->clearInvalidRect ();
+					    setAll (change.after);
+					    frame->paint (context, frame->getInvalidRect ());
+				    },
+				    &error);
+				ASSERT_TRUE (repainted) << error;
+				auto whole = frame->renderToImage ();
+				EXPECT_EQ (countDifferentPixels (repainted, whole, CRect (0, 0, 100, 300)), 0)
+				    << change.what << ", bar " << bar << (atOnce ? ", with its neighbour" : "");
+			}
 	frame->forget ();
 }
 

@@ -29,10 +29,34 @@ void CMeterView::setBar (int index, const Bar& bar)
 		return;
 	const bool light = bars[static_cast<size_t> (index)].clipped != bar.clipped;
 	bars[static_cast<size_t> (index)] = bar;
-	// The hold's line reaches a pixel above the bar.
+	invalidRect (changedRect (index, light));
+}
+
+void CMeterView::setBars (const std::vector<Bar>& values)
+{
+	const int count = std::min (getBarCount (), static_cast<int> (values.size ()));
+	for (int group = 0; group * kBarsPerGroup < count; ++group)
+	{
+		CRect changed;
+		for (int i = group * kBarsPerGroup; i < std::min (count, (group + 1) * kBarsPerGroup); ++i)
+		{
+			Bar& bar = bars[static_cast<size_t> (i)];
+			const Bar& value = values[static_cast<size_t> (i)];
+			if (bar == value)
+				continue;
+			changed.unite (changedRect (i, bar.clipped != value.clipped));
+			bar = value;
+		}
+		if (!changed.isEmpty ())
+			invalidRect (changed);
+	}
+}
+
+CRect CMeterView::changedRect (int index, bool light) const
+{
 	CRect changed = light ? columnRect (index) : getBarRect (index);
 	changed.top -= 1.;
-	invalidRect (changed);
+	return changed;
 }
 
 void CMeterView::setCaptions (const std::string& text)

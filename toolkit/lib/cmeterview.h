@@ -38,6 +38,9 @@ public:
 	// bar, the clip light with its column.
 	void setBar (int index, const Bar& bar);
 	const Bar& getBar (int index) const { return bars.at (static_cast<size_t> (index)); }
+	// Sets the first bars (those given) at once: what changed in a group is redrawn as one area,
+	// the group's two bars (with their lights when one changed) and the pixel between them.
+	void setBars (const std::vector<Bar>& values);
 	// The groups' captions, comma-separated ("IN,OUT"); one group per caption.
 	void setCaptions (const std::string& commaSeparated);
 	const std::string& getCaptions () const { return captions; }
@@ -82,6 +85,9 @@ private:
 	CCoord groupWidth () const;
 	CCoord groupLeft (int group) const;
 	CRect columnRect (int index) const;
+	// What a change of the bar redraws: the bar and the pixel above it (the hold's line reaches
+	// there), the whole column when the light changed.
+	CRect changedRect (int index, bool light) const;
 	CRect labelColumn () const;
 	void drawArea (CDrawContext* context, const CRect& area);
 
