@@ -119,13 +119,15 @@ void QXSpectrumAnalyser::analyseFrame ()
 	const int32_t mask = size - 1;
 	const float* const l = history[0].data ();
 	const float* const r = history[1].data ();
+	// Written straight to where the transform wants them: in bit-reversed order.
 	for (int32_t i = 0; i < size; ++i)
 	{
 		const int32_t at = (writeIndex + i) & mask;
-		re[static_cast<size_t> (i)] = window[static_cast<size_t> (i)] * l[at];
-		im[static_cast<size_t> (i)] = window[static_cast<size_t> (i)] * r[at];
+		const auto to = static_cast<size_t> (fft.reversedIndex (i));
+		re[to] = window[static_cast<size_t> (i)] * l[at];
+		im[to] = window[static_cast<size_t> (i)] * r[at];
 	}
-	fft.forward (re.data (), im.data ());
+	fft.forwardFromReversed (re.data (), im.data ());
 	for (int32_t k = kQXAnalyserFirstBin; k < size / 2; ++k)
 	{
 		const auto a = static_cast<size_t> (k);
