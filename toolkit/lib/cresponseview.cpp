@@ -230,7 +230,10 @@ void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
 		{
 			const double hz = minFrequency * std::exp (span * (x + 1. - plot.left) / plot.getWidth ());
 			const CCoord y = std::round (levelToY (levelAt (spectrum, hz)));
-			if (y < plot.bottom)
+			// Columns of the same height side by side are one rectangle.
+			if (!columns.empty () && columns.back ().top == y && columns.back ().right == x)
+				columns.back ().right = x + 2.;
+			else if (y < plot.bottom)
 				columns.emplace_back (x, y, x + 2., plot.bottom);
 		}
 		context->fillRects (columns);
