@@ -187,6 +187,23 @@ TEST (ResponseView, SpectraAreDrawnBehindTheCurveOnTheirOwnLevelAxis)
 	                  view->levelToY (-90.));
 	EXPECT_EQ (countDifferentPixels (empty, drawn, away), 0);
 
+	// A line drawn with fewer points keeps its peaks and its ends: a spike of one point over a flat
+	// floor that rises at the last point.
+	std::vector<CResponseView::Point> spike;
+	for (int i = 0; i < 240; ++i)
+		spike.push_back ({20. * std::pow (1000., i / 239.), i == 120 ? -12. : i == 239 ? -40. : -60.});
+	view->setSpectra ({}, spike);
+	auto line = frame->renderToImage ();
+	auto drawnAround = [&] (double hz, double db) {
+		const CCoord px = view->frequencyToX (hz);
+		const CCoord py = view->levelToY (db);
+		return countDifferentPixels (empty, line, CRect (px - 1., py - 1., px + 1., py + 1.)) > 0;
+	};
+	EXPECT_TRUE (drawnAround (spike[120].frequencyHz, -12.)) << "the spike's top";
+	EXPECT_TRUE (drawnAround (spike[239].frequencyHz - 1., -40.)) << "the last point";
+	EXPECT_TRUE (drawnAround (spike[60].frequencyHz, -60.)) << "the floor";
+	EXPECT_FALSE (drawnAround (spike[60].frequencyHz, -30.));
+
 	// The input as a second trace, where the output is not.
 	view->setSpectra (tone, {{20., -12.}, {20000., -12.}});
 	auto both = frame->renderToImage ();
