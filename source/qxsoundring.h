@@ -103,22 +103,6 @@ public:
 			slot = 0;
 		}
 	}
-	// Asks the cache for the slots of value `which` of `count` frames from the one in `slot`, to be
-	// written soon: the writes then find their lines at hand instead of waiting for them.
-	void prefetch (int64_t slot, int which, int64_t count) const
-	{
-		const float* const channel = &values[which * stride];
-		count = std::min (count, size);
-		while (count > 0)
-		{
-			const int64_t run = std::min (count, size - slot);
-			for (int64_t n = 0; n < run; n += kLineFloats)
-				__builtin_prefetch (channel + slot + n, 1, 3);
-			__builtin_prefetch (channel + slot + run - 1, 1, 3);
-			count -= run;
-			slot = 0;
-		}
-	}
 	// Makes the claimed frames readable.
 	void publish () { written.store (claimed.load (std::memory_order_relaxed), std::memory_order_release); }
 	// Drops everything written so far and moves the indexes on by a ring's worth, so that the reader

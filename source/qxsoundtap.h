@@ -65,13 +65,6 @@ public:
 		skipped = std::max<int64_t> (0, frames - ring.capacity ());
 		firstSlot = ring.slotOf (blockFirst + skipped);
 		ring.claim (frames);
-		// The output's slots of this block, stored after processing, and the input's of a next
-		// block of the same size: their lines arrive while the block is processed.
-		ring.prefetch (firstSlot, 2, frames - skipped);
-		ring.prefetch (firstSlot, 3, frames - skipped);
-		const int64_t next = ring.slotOf (blockFirst + frames);
-		ring.prefetch (next, 0, frames);
-		ring.prefetch (next, 1, frames);
 		return true;
 	}
 	// Value `which` (0, 1: input left and right; 2, 3: output) of every frame of the block, from
