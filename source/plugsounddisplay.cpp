@@ -158,20 +158,17 @@ void PlugSoundDisplay::tick ()
 		{
 			draw ();
 			setPeriod (kFramePeriodMs);
-			frames = 0;
 		}
 		return;
 	}
-	// The last frame before idling draws everything as it comes to rest.
-	const bool resting = !sound && isAtRest ();
-	draw (resting || ++frames % kSpectrumFrames == 0);
-	if (resting)
+	draw ();
+	if (!sound && isAtRest ())
 		setPeriod (kIdlePeriodMs);
 }
 
-void PlugSoundDisplay::draw (bool spectra)
+void PlugSoundDisplay::draw ()
 {
-	if (spectrumView && spectra)
+	if (spectrumView)
 	{
 		const std::vector<double>& hz = model.getFrequencies ();
 		auto pointsOf = [&hz] (const std::vector<double>& levels) {

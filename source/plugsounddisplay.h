@@ -6,8 +6,7 @@
 // Since the processor sends sound only when asked, the timer asks on every tick:
 //   - frames: every kFramePeriodMs while sound that is not silence arrives and until the spectra
 //     and the meters have fallen below their scales' bottoms; each frame advances them by its period and redraws
-//     only the meters' bars that changed, every kSpectrumFrames-th frame (and the last) the response
-//     view too: the spectra move smoothly at half the meters' rate, for half the cost of drawing them;
+//     only the response view and the meter view (their own rectangles);
 //   - idle: every kIdlePeriodMs with nothing to draw, only asking, so that a sound that starts
 //     later is heard within that period (and drawn within 100 ms with the analyser's own delay);
 //     the first block that is not silence goes back to frames. The period is longer than the
@@ -36,7 +35,6 @@ class PlugSoundDisplay : public QXSoundListener, public VSTGUI::ViewListenerAdap
 public:
 	static constexpr uint32_t kFramePeriodMs = 16;
 	static constexpr uint32_t kIdlePeriodMs = 60;
-	static constexpr uint32_t kSpectrumFrames = 2;
 	// The spectra's level axis, dBFS.
 	static constexpr double kSpectrumBottomDb = -96.;
 
@@ -75,8 +73,7 @@ private:
 	void settingsChanged ();
 	void updateListening ();
 	void setPeriod (uint32_t periodMs);
-	// The meters, and the spectra unless told not to.
-	void draw (bool spectra = true);
+	void draw ();
 	// Nothing drawn moves (below the scales' bottoms).
 	bool isAtRest () const;
 
@@ -88,7 +85,6 @@ private:
 	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
 	bool listening {false};
 	bool framing {false};
-	uint32_t frames {0}; // frames drawn since the last idle tick
 };
 
 } // namespace Vst

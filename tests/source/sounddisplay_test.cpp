@@ -152,16 +152,9 @@ TEST_F (SoundDisplay, FramesWhileSoundArrivesAndUntilEverythingFellThenIdleAgain
 		return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
 		       inner.bottom <= outer.bottom;
 	};
-	int spectra = 0;
 	for (const CRect& r : window.invalidated)
-	{
 		EXPECT_TRUE (inside (r, response) || inside (r, meters))
 		    << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
-		spectra += inside (r, response);
-	}
-	EXPECT_GT (spectra, 0);
-	EXPECT_LE (spectra, 10 / static_cast<int> (PlugSoundDisplay::kSpectrumFrames))
-	    << "the spectra move at most every few frames, the meters every frame";
 
 	// Silence: the meters and the spectrum fall below their scales, then the frames stop.
 	int frames = 0;
