@@ -356,13 +356,14 @@ TEST (Graphics, RectanglesFilledAtOnceLookAsFilledOneByOne)
 	for (double scale : {1., 2.})
 	{
 		auto drawWith = [&] (bool atOnce) {
-			return render (44, 24, scale, [&] (IGraphicsContext& c) {
-				c.fillRoundRect (CRect (0, 0, 44, 24), 0., shade);
-				if (atOnce)
-					c.fillRects (columns, translucent);
-				else
-					c.IGraphicsContext::fillRects (columns, translucent);
-			});
+			return render (static_cast<int> (44 * scale), static_cast<int> (24 * scale), scale,
+			               [&] (IGraphicsContext& c) {
+				               c.fillRoundRect (CRect (0, 0, 44, 24), 0., shade);
+				               if (atOnce)
+					               c.fillRects (columns, translucent);
+				               else
+					               c.IGraphicsContext::fillRects (columns, translucent);
+			               });
 		};
 		const ImagePtr atOnce = drawWith (true);
 		const ImagePtr oneByOne = drawWith (false);
@@ -372,7 +373,9 @@ TEST (Graphics, RectanglesFilledAtOnceLookAsFilledOneByOne)
 			for (int x = 0; x < atOnce->getWidth (); ++x)
 				different += atOnce->getPixel (x, y) != oneByOne->getPixel (x, y);
 		EXPECT_EQ (different, 0) << "scale " << scale;
-		EXPECT_NE (atOnce->getPixel (0, static_cast<int> (19 * scale)), shadePixel) << "the columns were filled";
+		// Inside the column from x = 10 (top 5).
+		EXPECT_NE (atOnce->getPixel (static_cast<int> (11 * scale), static_cast<int> (15 * scale)), shadePixel)
+		    << "the columns were filled, scale " << scale;
 	}
 }
 
