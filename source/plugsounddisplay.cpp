@@ -185,11 +185,13 @@ void PlugSoundDisplay::draw ()
 	}
 	if (meterView)
 	{
-		for (int i = 0; i < PlugSoundModel::kNumMeters && i < meterView->getBarCount (); ++i)
+		std::vector<VSTGUI::CMeterView::Bar> bars;
+		for (int i = 0; i < PlugSoundModel::kNumMeters; ++i)
 		{
 			const QXPeakMeter& m = model.meter (i);
-			meterView->setBar (i, {m.levelDb (), m.holdDb (), m.clipped ()});
+			bars.push_back ({m.levelDb (), m.holdDb (), m.clipped ()});
 		}
+		meterView->setBars (bars);
 	}
 }
 

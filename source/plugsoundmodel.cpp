@@ -53,8 +53,13 @@ void PlugSoundModel::prepare (double rate)
 	const double highest = std::min (kHighestHz, 0.5 * rate);
 	frequencies.resize (kSpectrumPoints);
 	const double span = std::log (highest / kLowestHz);
+	bands.clear ();
+	bands.reserve (kSpectrumPoints);
 	for (int i = 0; i < kSpectrumPoints; ++i)
+	{
 		frequencies[static_cast<size_t> (i)] = kLowestHz * std::exp (span * i / (kSpectrumPoints - 1));
+		bands.emplace_back (frequencies[static_cast<size_t> (i)], rate);
+	}
 }
 
 void PlugSoundModel::hear (const QXSoundBlock& block)
@@ -116,8 +121,8 @@ std::vector<double> PlugSoundModel::outputSpectrum () const
 	std::vector<double> levels;
 	if (settings.analyser == PlugEditorSettings::Analyser::off || sampleRate <= 0.)
 		return levels;
-	levels.resize (frequencies.size ());
-	output.levelsDb (frequencies.data (), levels.data (), static_cast<int32_t> (frequencies.size ()));
+	levels.resize (bands.size ());
+	output.levelsDb (bands.data (), levels.data (), static_cast<int32_t> (bands.size ()));
 	return levels;
 }
 
@@ -126,8 +131,8 @@ std::vector<double> PlugSoundModel::inputSpectrum () const
 	std::vector<double> levels;
 	if (settings.analyser != PlugEditorSettings::Analyser::inputAndOutput || sampleRate <= 0.)
 		return levels;
-	levels.resize (frequencies.size ());
-	input.levelsDb (frequencies.data (), levels.data (), static_cast<int32_t> (frequencies.size ()));
+	levels.resize (bands.size ());
+	input.levelsDb (bands.data (), levels.data (), static_cast<int32_t> (bands.size ()));
 	return levels;
 }
 

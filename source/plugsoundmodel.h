@@ -63,6 +63,7 @@ private:
 	PlugEditorSettings settings;
 	double sampleRate {0.};
 	std::vector<double> frequencies;
+	std::vector<QXAnalyserBand> bands; // at `frequencies`, for the sample rate
 	QXSpectrumAnalyser input;
 	QXSpectrumAnalyser output;
 	std::array<QXPeakMeter, kNumMeters> meters;

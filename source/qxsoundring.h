@@ -12,11 +12,14 @@
 // values in an array of its own (the audio thread's copies are plain runs); a read interleaves them.
 #pragma once
 
+#include "source/qxsoundcopy.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__clang__) || defined(__GNUC__)
 #define QX_NOT_THREAD_SANITIZED __attribute__ ((no_sanitize ("thread")))
@@ -36,16 +39,25 @@ public:
 		release ();
 		if (frames <= 0)
 			return false;
-		values.reset (new (std::nothrow) float[static_cast<size_t> (frames) * kValuesPerFrame]());
-		if (!values)
+		// Each value's array starts on a cache line of its own, so that runs of a block aligned in
+		// the ring are stored in whole lines.
+		const int64_t rounded = (frames + kLineFloats - 1) / kLineFloats * kLineFloats;
+		storage.reset (new (std::nothrow) float[static_cast<size_t> (rounded * kValuesPerFrame + kLineFloats)]());
+		if (!storage)
 			return false;
+		const uintptr_t address = reinterpret_cast<uintptr_t> (storage.get ());
+		values = storage.get () + (kLineBytes - address % kLineBytes) % kLineBytes / sizeof (float);
 		size = frames;
+		stride = rounded;
+		toFloat = qxBestToFloat ();
 		return true;
 	}
 	void release ()
 	{
-		values.reset ();
+		storage.reset ();
+		values = nullptr;
 		size = 0;
+		stride = 0;
 		claimed.store (0, std::memory_order_relaxed);
 		written.store (0, std::memory_order_relaxed);
 		validFrom.store (0, std::memory_order_relaxed);
@@ -64,24 +76,28 @@ public:
 		claimed.exchange (written.load (std::memory_order_relaxed) + frames, std::memory_order_acq_rel);
 	}
 	// Stores value `which` of frame `index`, which lies in the current claim.
-	void store (int64_t index, int which, float value) { values[which * size + index % size] = value; }
+	void store (int64_t index, int which, float value) { values[which * stride + index % size] = value; }
 	// The slot of frame `index`.
 	int64_t slotOf (int64_t index) const { return index % size; }
 	// Stores value `which` of `count` consecutive frames from the one in `slot`, from `source` (zeros
-	// for a null pointer).
+	// for a null pointer): at most two contiguous runs, before and after the end of the ring.
 	template <typename Sample>
 	void storeRun (int64_t slot, int which, const Sample* source, int64_t count)
 	{
-		float* const channel = &values[which * size];
+		float* const channel = &values[which * stride];
 		while (count > 0)
 		{
 			const int64_t run = std::min (count, size - slot);
 			float* target = channel + slot;
-			if (source)
+			if (!source)
+				std::fill (target, target + run, 0.f);
+			else if constexpr (std::is_same_v<Sample, float>)
+				std::memcpy (target, source, static_cast<size_t> (run) * sizeof (float));
+			else if constexpr (std::is_same_v<Sample, double>)
+				toFloat (source, target, run);
+			else
 				for (int64_t n = 0; n < run; ++n)
 					target[n] = static_cast<float> (source[n]);
-			else
-				std::fill (target, target + run, 0.f);
 			source = source ? source + run : nullptr;
 			count -= run;
 			slot = 0;
@@ -123,12 +139,12 @@ public:
 		int64_t first = std::min (
 		    end, std::max ({readIndex, end - size, end - maxFrames, validFrom.load (std::memory_order_relaxed)}));
 		// Volatile: copied value by value as they are now, never by a library call.
-		const volatile float* source = values.get ();
+		const volatile float* source = values;
 		int64_t slot = first % size;
 		for (int64_t index = first; index < end; ++index)
 		{
 			for (int v = 0; v < kValuesPerFrame; ++v)
-				*target++ = source[v * size + slot];
+				*target++ = source[v * stride + slot];
 			if (++slot == size)
 				slot = 0;
 		}
@@ -153,8 +169,14 @@ public:
 	}
 
 private:
-	std::unique_ptr<float[]> values;
+	static constexpr int64_t kLineBytes = 64;
+	static constexpr int64_t kLineFloats = kLineBytes / sizeof (float);
+
+	std::unique_ptr<float[]> storage;
+	float* values {nullptr}; // value `which` of the frame in slot s: values[which * stride + s]
 	int64_t size {0};
+	int64_t stride {0};                 // size rounded up to whole cache lines
+	QXToFloatCopy toFloat {nullptr};    // chosen for this processor when the ring is allocated
 	std::atomic<int64_t> claimed {0};   // writer: indexes up to here may be being written
 	std::atomic<int64_t> written {0};   // writer: frames up to here are complete
 	std::atomic<int64_t> validFrom {0}; // writer: frames before this one are dropped (restart)

@@ -119,13 +119,15 @@ void QXSpectrumAnalyser::analyseFrame ()
 	const int32_t mask = size - 1;
 	const float* const l = history[0].data ();
 	const float* const r = history[1].data ();
+	// Written straight to where the transform wants them: in bit-reversed order.
 	for (int32_t i = 0; i < size; ++i)
 	{
 		const int32_t at = (writeIndex + i) & mask;
-		re[static_cast<size_t> (i)] = window[static_cast<size_t> (i)] * l[at];
-		im[static_cast<size_t> (i)] = window[static_cast<size_t> (i)] * r[at];
+		const auto to = static_cast<size_t> (fft.reversedIndex (i));
+		re[to] = window[static_cast<size_t> (i)] * l[at];
+		im[to] = window[static_cast<size_t> (i)] * r[at];
 	}
-	fft.forward (re.data (), im.data ());
+	fft.forwardFromReversed (re.data (), im.data ());
 	for (int32_t k = kQXAnalyserFirstBin; k < size / 2; ++k)
 	{
 		const auto a = static_cast<size_t> (k);
@@ -178,10 +180,19 @@ void QXSpectrumAnalyser::levelsDb (const double* frequencies, double* levels, in
 {
 	for (int32_t i = 0; i < count; ++i)
 	{
+		const QXAnalyserBand band (frequencies[i], rate);
+		levelsDb (&band, levels + i, 1);
+	}
+}
+
+void QXSpectrumAnalyser::levelsDb (const QXAnalyserBand* bands, double* levels, int32_t count) const
+{
+	for (int32_t i = 0; i < count; ++i)
+	{
 		levels[i] = kFloorDb;
 		if (size == 0)
 			continue;
-		const double power = QXAnalyserBand (frequencies[i], rate).sumOf (sums.data (), moments.data ());
+		const double power = bands[i].sumOf (sums.data (), moments.data ());
 		if (power > kFloorPower)
 			levels[i] = std::max (kFloorDb, 10. * std::log10 (power));
 	}

@@ -3,6 +3,7 @@
 // A full-scale sine reads 0 dBFS at its frequency. Main thread only.
 #pragma once
 
+#include "source/analysis/qxanalyserbands.h"
 #include "source/analysis/qxfft.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
 	void decay (double seconds);
 	// The smoothed level in dBFS at each of `count` frequencies (Hz), never below kFloorDb.
 	void levelsDb (const double* frequencies, double* levels, int32_t count) const;
+	// The same at the centres of bands made for this analyser's rate, made once for many calls.
+	void levelsDb (const QXAnalyserBand* bands, double* levels, int32_t count) const;
 	// True when everything has fallen to the floor: nothing left to draw.
 	bool isAtRest () const;
 

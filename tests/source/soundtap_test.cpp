@@ -2,6 +2,7 @@
 // processor's tap (on only while requests come, off without a connection) and the request and
 // reply between the processor and the controller.
 #include "source/plugcontroller.h"
+#include "source/qxsoundcopy.h"
 #include "source/qxsoundring.h"
 #include "tests/support/parameterchanges.h"
 #include "tests/support/processorrig.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -97,6 +101,103 @@ TEST (SoundRing, ClaimedFramesAreNotReadBeforeTheyArePublished)
 	const QXSoundRing::Read after = ring.read (target.data (), 8);
 	EXPECT_EQ (after.firstIndex, 6);
 	EXPECT_EQ (after.frames, 4);
+}
+
+// Doubles whose conversion to float is easy to get wrong: ties between two floats, the ends of
+// the float range and past them, subnormals on both sides, infinities, NaN, signed zeros.
+std::vector<double> awkwardDoubles (size_t count)
+{
+	const double special[] = {0.,
+	                          -0.,
+	                          1. + std::ldexp (1., -24), // a tie: to the even float below
+	                          1. + 3. * std::ldexp (1., -24),
+	                          -0.1,
+	                          double (std::numeric_limits<float>::max ()) * (1. + std::ldexp (1., -25)),
+	                          1e300,
+	                          -1e300,
+	                          double (std::numeric_limits<float>::denorm_min ()) * 0.75,
+	                          double (std::numeric_limits<float>::min ()) * 0.3,
+	                          std::numeric_limits<double>::denorm_min (),
+	                          std::numeric_limits<double>::infinity (),
+	                          -std::numeric_limits<double>::infinity (),
+	                          std::numeric_limits<double>::quiet_NaN ()};
+	std::vector<double> values (count);
+	uint64_t noise = 0x9e3779b97f4a7c15u;
+	for (size_t n = 0; n < count; ++n)
+	{
+		noise = noise * 6364136223846793005u + 1442695040888963407u;
+		values[n] = n % 3 == 0 ? special[(n / 3) % std::size (special)]
+		                       : std::ldexp (static_cast<double> (noise >> 11), -53) * 2. - 1.;
+	}
+	return values;
+}
+
+uint32_t bitsOf (float value)
+{
+	uint32_t bits;
+	std::memcpy (&bits, &value, sizeof bits);
+	return bits;
+}
+
+TEST (SoundCopy, EveryVariantConvertsExactlyAsThePlainConversionAtAnyLengthAndAlignment)
+{
+	const std::vector<double> source = awkwardDoubles (600);
+	int count = 0;
+	const QXToFloatVariant* variants = qxToFloatVariants (count);
+	ASSERT_GE (count, 1);
+	EXPECT_EQ (qxBestToFloat (), variants[count - 1].copy);
+	for (int v = 0; v < count; ++v)
+		for (int64_t length : {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 100, 511, 512, 513})
+			for (int offset : {0, 1, 3})
+			{
+				std::vector<float> target (600, 7.f);
+				variants[v].copy (source.data () + offset, target.data () + offset + 1, length);
+				for (int64_t n = 0; n < 600; ++n)
+				{
+					const bool inside = n > offset && n <= offset + length;
+					const float expected = inside ? static_cast<float> (source[n - 1]) : 7.f;
+					ASSERT_EQ (bitsOf (target[n]), bitsOf (expected))
+					    << variants[v].name << ": length " << length << ", offset " << offset << ", float " << n;
+				}
+			}
+}
+
+TEST (SoundRing, StoredRunsOfDoublesAndFloatsWrapAroundTheRingIntact)
+{
+	// An odd capacity, blocks of odd lengths: runs start anywhere and split at the ring's end.
+	for (int64_t blockFrames : {1, 7, 13, 29, 40})
+	{
+		QXSoundRing ring;
+		ASSERT_TRUE (ring.allocate (37));
+		const std::vector<double> doubles = awkwardDoubles (4 * 40);
+		std::vector<float> floats (40);
+		for (size_t n = 0; n < floats.size (); ++n)
+			floats[n] = static_cast<float> (n) * 0.25f - 3.f;
+		std::vector<float> target (37 * 4);
+		for (int block = 0; block < 5; ++block)
+		{
+			const int64_t first = ring.nextIndex ();
+			const int64_t stored = std::min<int64_t> (blockFrames, ring.capacity ());
+			const int64_t slot = ring.slotOf (first + blockFrames - stored);
+			ring.claim (blockFrames);
+			ring.storeRun (slot, 0, doubles.data () + block, stored);
+			ring.storeRun (slot, 1, floats.data (), stored);
+			ring.storeRun<double> (slot, 2, nullptr, stored);
+			ring.storeRun (slot, 3, doubles.data () + 40 + block, stored);
+			ring.publish ();
+			const QXSoundRing::Read read = ring.read (target.data (), 37);
+			ASSERT_EQ (read.frames, stored) << blockFrames;
+			for (int64_t n = 0; n < stored; ++n)
+			{
+				const float* frame = &target[4 * n];
+				const char* what = "block frame";
+				ASSERT_EQ (bitsOf (frame[0]), bitsOf (static_cast<float> (doubles[block + n]))) << what << n;
+				ASSERT_EQ (frame[1], floats[n]) << what << n;
+				ASSERT_EQ (bitsOf (frame[2]), 0u) << what << n;
+				ASSERT_EQ (bitsOf (frame[3]), bitsOf (static_cast<float> (doubles[40 + block + n]))) << what << n;
+			}
+		}
+	}
 }
 
 // A processor at 48 kHz (a ring of 24000 frames) connected to a peer that records its replies.

@@ -42,6 +42,64 @@ TEST (MeterView, ABarRedrawsOnlyItsColumnAndOnlyWhenItChanged)
 	frame->forget ();
 }
 
+// The frame paints what became invalid over what it painted before: a meter repainted only where
+// its bars changed looks exactly as one drawn whole with the new values.
+TEST (MeterView, RepaintingOnlyWhatChangedLooksAsDrawingItWhole)
+{
+	using Bar = CMeterView::Bar;
+	struct Change
+	{
+		const char* what;
+		Bar before, after;
+	};
+	const Change changes[] = {
+	    {"a level falls", {-3., -3., false}, {-20., -3., false}},
+	    {"a level rises into the hot part", {-40., -30., false}, {-2., -2., false}},
+	    {"the hold falls from the top", {0., 0., false}, {-30., -12., false}},
+	    {"the clip light goes out", {0., 0., true}, {-10., -1., false}},
+	    {"the clip light comes on", {-10., -1., false}, {0., 0., true}},
+	};
+	auto frame = new CFrame (CRect (0, 0, 100, 300));
+	frame->setBackgroundColor (CColor (29, 34, 42, 255)); // as an editor's panel
+	auto meters = new CMeterView (CRect (20, 10, 64, 258));
+	meters->setLabelWidth (18.);
+	frame->addView (meters);
+	for (bool atOnce : {false, true})
+		for (const Change& change : changes)
+			for (int bar = 0; bar < meters->getBarCount (); ++bar)
+			{
+				// The bar changes alone, or with its neighbour in the group (bar ^ 1) by setBars.
+				auto setAll = [&] (const Bar& value) {
+					std::vector<Bar> all;
+					for (int i = 0; i < meters->getBarCount (); ++i)
+						all.push_back (i == bar                   ? value
+						               : i == (bar ^ 1) && atOnce ? Bar {value.levelDb - 1., -1., false}
+						                                          : Bar {-6. - i, -3. - i, i == 3});
+					if (atOnce)
+						meters->setBars (all);
+					else
+						for (int i = 0; i < meters->getBarCount (); ++i)
+							meters->setBar (i, all[static_cast<size_t> (i)]);
+				};
+				setAll (change.before);
+				std::string error;
+				auto repainted = Platform::renderImage (
+				    100, 300, 1.,
+				    [&] (Platform::IGraphicsContext& context) {
+					    frame->paint (context, CRect (0, 0, 100, 300));
+					    frame->clearInvalidRect ();
+					    setAll (change.after);
+					    frame->paint (context, frame->getInvalidRect ());
+				    },
+				    &error);
+				ASSERT_TRUE (repainted) << error;
+				auto whole = frame->renderToImage ();
+				EXPECT_EQ (countDifferentPixels (repainted, whole, CRect (0, 0, 100, 300)), 0)
+				    << change.what << ", bar " << bar << (atOnce ? ", with its neighbour" : "");
+			}
+	frame->forget ();
+}
+
 TEST (MeterView, ClicksReportTheBarOrAllAndTheLightShows)
 {
 	auto frame = new CFrame (CRect (0, 0, 100, 300));
@@ -128,6 +186,23 @@ TEST (ResponseView, SpectraAreDrawnBehindTheCurveOnTheirOwnLevelAxis)
 	const CRect away (view->frequencyToX (100.) - 2., scaled.top + 2., view->frequencyToX (100.) + 2.,
 	                  view->levelToY (-90.));
 	EXPECT_EQ (countDifferentPixels (empty, drawn, away), 0);
+
+	// A line drawn with fewer points keeps its peaks and its ends: a spike of one point over a flat
+	// floor that rises at the last point.
+	std::vector<CResponseView::Point> spike;
+	for (int i = 0; i < 240; ++i)
+		spike.push_back ({20. * std::pow (1000., i / 239.), i == 120 ? -12. : i == 239 ? -40. : -60.});
+	view->setSpectra ({}, spike);
+	auto line = frame->renderToImage ();
+	auto drawnAround = [&] (double hz, double db) {
+		const CCoord px = view->frequencyToX (hz);
+		const CCoord py = view->levelToY (db);
+		return countDifferentPixels (empty, line, CRect (px - 1., py - 1., px + 1., py + 1.)) > 0;
+	};
+	EXPECT_TRUE (drawnAround (spike[120].frequencyHz, -12.)) << "the spike's top";
+	EXPECT_TRUE (drawnAround (spike[239].frequencyHz - 1., -40.)) << "the last point";
+	EXPECT_TRUE (drawnAround (spike[60].frequencyHz, -60.)) << "the floor";
+	EXPECT_FALSE (drawnAround (spike[60].frequencyHz, -30.));
 
 	// The input as a second trace, where the output is not.
 	view->setSpectra (tone, {{20., -12.}, {20000., -12.}});

@@ -106,6 +106,11 @@ void CDrawContext::drawRect (const CRect& rect, CDrawStyle style)
 	drawRoundRect (rect, 0., style);
 }
 
+void CDrawContext::fillRects (const std::vector<CRect>& rects)
+{
+	context.fillRects (rects, fillColor);
+}
+
 void CDrawContext::drawEllipse (const CRect& rect, CDrawStyle style)
 {
 	if (style == kDrawFilled || style == kDrawFilledAndStroked)

@@ -63,6 +63,8 @@ public:
 	void drawRect (const CRect& rect, CDrawStyle style = kDrawStroked);
 	void drawRoundRect (const CRect& rect, CCoord radius, CDrawStyle style = kDrawStroked);
 	void drawEllipse (const CRect& rect, CDrawStyle style = kDrawStroked);
+	// Fills rectangles that do not overlap in the fill colour, all at once.
+	void fillRects (const std::vector<CRect>& rects);
 	// Vertical linear gradient filling a (rounded) rectangle.
 	void fillRoundRectGradient (const CRect& rect, CCoord radius, const CColor& top, const CColor& bottom);
 	// Draws the whole bitmap, or the part starting at offset, into rect (no scaling).

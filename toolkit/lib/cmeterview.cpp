@@ -27,8 +27,36 @@ void CMeterView::setBar (int index, const Bar& bar)
 {
 	if (index < 0 || index >= getBarCount () || bars[static_cast<size_t> (index)] == bar)
 		return;
+	const bool light = bars[static_cast<size_t> (index)].clipped != bar.clipped;
 	bars[static_cast<size_t> (index)] = bar;
-	invalidRect (columnRect (index));
+	invalidRect (changedRect (index, light));
+}
+
+void CMeterView::setBars (const std::vector<Bar>& values)
+{
+	const int count = std::min (getBarCount (), static_cast<int> (values.size ()));
+	for (int group = 0; group * kBarsPerGroup < count; ++group)
+	{
+		CRect changed;
+		for (int i = group * kBarsPerGroup; i < std::min (count, (group + 1) * kBarsPerGroup); ++i)
+		{
+			Bar& bar = bars[static_cast<size_t> (i)];
+			const Bar& value = values[static_cast<size_t> (i)];
+			if (bar == value)
+				continue;
+			changed.unite (changedRect (i, bar.clipped != value.clipped));
+			bar = value;
+		}
+		if (!changed.isEmpty ())
+			invalidRect (changed);
+	}
+}
+
+CRect CMeterView::changedRect (int index, bool light) const
+{
+	CRect changed = light ? columnRect (index) : getBarRect (index);
+	changed.top -= 1.;
+	return changed;
 }
 
 void CMeterView::setCaptions (const std::string& text)
@@ -83,6 +111,12 @@ CRect CMeterView::columnRect (int index) const
 	return CRect (left, size.top + kCaptionHeight, left + width, size.bottom);
 }
 
+CRect CMeterView::labelColumn () const
+{
+	const CCoord left = groupLeft (0) + groupWidth ();
+	return CRect (left, size.top, left + labelWidth, size.bottom);
+}
+
 CRect CMeterView::getClipRect (int index) const
 {
 	CRect r = columnRect (index);
@@ -106,9 +140,27 @@ CCoord CMeterView::levelToY (double levelDb) const
 
 void CMeterView::draw (CDrawContext* context)
 {
+	drawArea (context, size);
+}
+
+void CMeterView::drawRect (CDrawContext* context, const CRect& updateRect)
+{
+	drawArea (context, updateRect);
+}
+
+// What lies outside the area is not drawn: the meters change many times a second, a bar at a time,
+// and their labels cost more to draw than their bars. The bars' tracks are opaque, so that a label
+// reaching into a bar's column is covered there anyway (drawn when they are not), and the captions
+// stand above the lights.
+void CMeterView::drawArea (CDrawContext* context, const CRect& area)
+{
+	auto meets = [&area] (const CRect& r) {
+		return r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+	};
 	context->setFont (font);
 	context->setFontColor (fontColor);
-	for (size_t group = 0; group < captionList.size (); ++group)
+	const CRect captionStrip (size.left, size.top, size.right, size.top + kCaptionHeight + kClipHeight);
+	for (size_t group = 0; group < captionList.size () && meets (captionStrip); ++group)
 	{
 		const CCoord left = groupLeft (static_cast<int> (group));
 		// A caption may reach a little beyond a narrow group, never beyond the view.
@@ -118,7 +170,7 @@ void CMeterView::draw (CDrawContext* context)
 	}
 	// Labels every 12 dB between the first group and the second; none at the bottom edge, where it
 	// would stand below the bars.
-	if (getBarCount () > 0)
+	if (getBarCount () > 0 && (meets (labelColumn ()) || (backColor.alpha < 255 && meets (size))))
 	{
 		const CCoord left = groupLeft (0) + groupWidth ();
 		for (double db = std::floor (topDb / 12.) * 12.; db > bottomDb; db -= 12.)
@@ -129,6 +181,8 @@ void CMeterView::draw (CDrawContext* context)
 	}
 	for (int i = 0; i < getBarCount (); ++i)
 	{
+		if (!meets (columnRect (i)))
+			continue;
 		const Bar& bar = bars[static_cast<size_t> (i)];
 		const CRect clip = getClipRect (i);
 		CColor light = clipColor;

@@ -34,9 +34,13 @@ public:
 
 	//--- what is drawn: bar i is channel (i % 2) of group (i / 2)
 	int getBarCount () const { return static_cast<int> (bars.size ()); }
-	// Redraws only when the bar changed.
+	// Redraws only when the bar changed, and only what changed: the level and the hold within the
+	// bar, the clip light with its column.
 	void setBar (int index, const Bar& bar);
 	const Bar& getBar (int index) const { return bars.at (static_cast<size_t> (index)); }
+	// Sets the first bars (those given) at once: what changed in a group is redrawn as one area,
+	// the group's two bars (with their lights when one changed) and the pixel between them.
+	void setBars (const std::vector<Bar>& values);
 	// The groups' captions, comma-separated ("IN,OUT"); one group per caption.
 	void setCaptions (const std::string& commaSeparated);
 	const std::string& getCaptions () const { return captions; }
@@ -73,12 +77,19 @@ public:
 	CFontRef getFont () const { return font; }
 
 	void draw (CDrawContext* context) override;
+	// Draws only the captions, labels and bars that meet the rectangle.
+	void drawRect (CDrawContext* context, const CRect& updateRect) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
 
 private:
 	CCoord groupWidth () const;
 	CCoord groupLeft (int group) const;
 	CRect columnRect (int index) const;
+	// What a change of the bar redraws: the bar and the pixel above it (the hold's line reaches
+	// there), the whole column when the light changed.
+	CRect changedRect (int index, bool light) const;
+	CRect labelColumn () const;
+	void drawArea (CDrawContext* context, const CRect& area);
 
 	std::vector<Bar> bars;
 	std::string captions;

@@ -196,6 +196,46 @@ double levelAt (const std::vector<CResponseView::Point>& points, double hz)
 	return below->gainDb + t * (above->gainDb - below->gainDb);
 }
 
+// The points of a line without those that lie within a tenth of a pixel of the segment that
+// skips them (the tolerance cairo itself flattens curves to): the same line with far fewer joins,
+// which cost most of its drawing where a smoothed spectrum runs straight.
+std::vector<CPoint> simplified (const std::vector<CPoint>& line)
+{
+	constexpr double kTolerance = 0.1;
+	if (line.size () < 3)
+		return line;
+	std::vector<CPoint> kept;
+	kept.reserve (line.size ());
+	kept.push_back (line.front ());
+	size_t anchor = 0;
+	size_t last = 1; // the farthest point the segment from the anchor may reach so far
+	for (size_t next = 2; next < line.size (); ++next)
+	{
+		const CPoint& a = line[anchor];
+		const CPoint& b = line[next];
+		const double dx = b.x - a.x;
+		const double dy = b.y - a.y;
+		const double length = std::hypot (dx, dy);
+		bool straight = length > 0.;
+		for (size_t i = anchor + 1; i < next && straight; ++i)
+		{
+			// Distance from the segment's line, and within the segment's length.
+			const double px = line[i].x - a.x;
+			const double py = line[i].y - a.y;
+			const double along = (px * dx + py * dy) / length;
+			straight = std::abs (px * dy - py * dx) / length <= kTolerance && along >= 0. && along <= length;
+		}
+		if (!straight)
+		{
+			kept.push_back (line[last]);
+			anchor = last;
+		}
+		last = next;
+	}
+	kept.push_back (line.back ());
+	return kept;
+}
+
 } // namespace
 
 void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
@@ -206,7 +246,7 @@ void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
 		for (const Point& p : points)
 			if (p.frequencyHz >= minFrequency && p.frequencyHz <= maxFrequency && std::isfinite (p.gainDb))
 				line.emplace_back (frequencyToX (p.frequencyHz), levelToY (p.gainDb));
-		return line;
+		return simplified (line);
 	};
 	context->saveGlobalState ();
 	context->clipRect (plot);
@@ -224,13 +264,19 @@ void CResponseView::drawSpectra (CDrawContext* context, const CRect& plot)
 		fill.alpha = static_cast<uint8_t> (spectrumColor.alpha * 3 / 10);
 		context->setFillColor (fill);
 		const double span = std::log (maxFrequency / minFrequency);
+		std::vector<CRect> columns;
+		columns.reserve (static_cast<size_t> (plot.getWidth () / 2.) + 2);
 		for (CCoord x = std::floor (plot.left); x < plot.right; x += 2.)
 		{
 			const double hz = minFrequency * std::exp (span * (x + 1. - plot.left) / plot.getWidth ());
 			const CCoord y = std::round (levelToY (levelAt (spectrum, hz)));
-			if (y < plot.bottom)
-				context->drawRect (CRect (x, y, x + 2., plot.bottom), kDrawFilled);
+			// Columns of the same height side by side are one rectangle.
+			if (!columns.empty () && columns.back ().top == y && columns.back ().right == x)
+				columns.back ().right = x + 2.;
+			else if (y < plot.bottom)
+				columns.emplace_back (x, y, x + 2., plot.bottom);
 		}
+		context->fillRects (columns);
 		CColor line = spectrumColor;
 		line.alpha = static_cast<uint8_t> (spectrumColor.alpha * 7 / 10);
 		context->setFrameColor (line);

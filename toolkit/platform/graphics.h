@@ -63,6 +63,13 @@ public:
 	virtual void strokeEllipse (const CRect& rect, const CColor& color, double lineWidth) = 0;
 	// Open line segments through the points, with round joins and flat ends.
 	virtual void strokePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth) = 0;
+	// Rectangles that do not overlap, filled in one colour: one by one unless a side can fill them
+	// all at once (many small ones, say the columns of a spectrum).
+	virtual void fillRects (const std::vector<CRect>& rects, const CColor& color)
+	{
+		for (const CRect& rect : rects)
+			fillRoundRect (rect, 0., color);
+	}
 	// A vertical linear gradient from top (rect.top) to bottom (rect.bottom) in a rounded rectangle.
 	virtual void fillRoundRectGradient (const CRect& rect, double radius, const CColor& top, const CColor& bottom) = 0;
 	// Draws the bitmap unscaled with its pixel offset at rect's top left corner, clipped to rect.

@@ -87,6 +87,40 @@ TEST (Fft, ImpulseAndSinusoidLandWhereTheyShould)
 		    << k;
 }
 
+// The plain and the vector passes, and input the caller put in bit-reversed order itself, give the
+// same transform to the bit, at sizes with an odd and an even number of stages.
+TEST (Fft, EveryWayToTheTransformGivesTheSameBits)
+{
+	std::mt19937 random (7);
+	std::uniform_real_distribution<double> value (-1., 1.);
+	for (int32_t size : {2, 8, 16, 512, 8192})
+	{
+		std::vector<double> re (static_cast<size_t> (size)), im (re.size ());
+		for (size_t i = 0; i < re.size (); ++i)
+			re[i] = value (random), im[i] = value (random);
+		QXFft plain, widest;
+		plain.prepare (size, false);
+		widest.prepare (size);
+		std::vector<double> plainRe = re, plainIm = im, widestRe = re, widestIm = im;
+		plain.forward (plainRe.data (), plainIm.data ());
+		widest.forward (widestRe.data (), widestIm.data ());
+		std::vector<double> orderedRe (re.size ()), orderedIm (re.size ());
+		for (int32_t n = 0; n < size; ++n)
+		{
+			orderedRe[static_cast<size_t> (widest.reversedIndex (n))] = re[static_cast<size_t> (n)];
+			orderedIm[static_cast<size_t> (widest.reversedIndex (n))] = im[static_cast<size_t> (n)];
+		}
+		widest.forwardFromReversed (orderedRe.data (), orderedIm.data ());
+		for (size_t k = 0; k < re.size (); ++k)
+		{
+			ASSERT_EQ (plainRe[k], widestRe[k]) << "size " << size << ", bin " << k;
+			ASSERT_EQ (plainIm[k], widestIm[k]) << "size " << size << ", bin " << k;
+			ASSERT_EQ (orderedRe[k], widestRe[k]) << "size " << size << ", bin " << k;
+			ASSERT_EQ (orderedIm[k], widestIm[k]) << "size " << size << ", bin " << k;
+		}
+	}
+}
+
 TEST (Fft, SizesThatAreNoPowerOfTwoLeaveItEmpty)
 {
 	for (int32_t size : {0, 1, 3, 6000, -8, (1 << 25)})

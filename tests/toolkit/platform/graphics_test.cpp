@@ -344,6 +344,41 @@ std::shared_ptr<Platform::IBitmap> quarters ()
 	return bitmap;
 }
 
+// A side that fills many rectangles at once fills them as one by one: translucent columns on
+// whole pixels that meet without overlapping, some a pixel wide or high, over an opaque ground.
+TEST (Graphics, RectanglesFilledAtOnceLookAsFilledOneByOne)
+{
+	std::vector<CRect> columns;
+	for (int x = 0; x < 40; x += 2)
+		columns.emplace_back (x, (x * 7) % 13, x + 2, 20);
+	columns.emplace_back (41, 3, 42, 4);
+	const CColor translucent (64, 156, 255, 76);
+	for (double scale : {1., 2.})
+	{
+		auto drawWith = [&] (bool atOnce) {
+			return render (static_cast<int> (44 * scale), static_cast<int> (24 * scale), scale,
+			               [&] (IGraphicsContext& c) {
+				               c.fillRoundRect (CRect (0, 0, 44, 24), 0., shade);
+				               if (atOnce)
+					               c.fillRects (columns, translucent);
+				               else
+					               c.IGraphicsContext::fillRects (columns, translucent);
+			               });
+		};
+		const ImagePtr atOnce = drawWith (true);
+		const ImagePtr oneByOne = drawWith (false);
+		ASSERT_TRUE (atOnce && oneByOne);
+		int different = 0;
+		for (int y = 0; y < atOnce->getHeight (); ++y)
+			for (int x = 0; x < atOnce->getWidth (); ++x)
+				different += atOnce->getPixel (x, y) != oneByOne->getPixel (x, y);
+		EXPECT_EQ (different, 0) << "scale " << scale;
+		// Inside the column from x = 10 (top 5).
+		EXPECT_NE (atOnce->getPixel (static_cast<int> (11 * scale), static_cast<int> (15 * scale)), shadePixel)
+		    << "the columns were filled, scale " << scale;
+	}
+}
+
 TEST (Graphics, DrawsBitmapsReadFromPNG)
 {
 	auto bitmap = quarters ();

@@ -16,6 +16,7 @@ void CairoGraphicsContext::save ()
 void CairoGraphicsContext::restore ()
 {
 	cairo_restore (cr);
+	fontSelected = false;
 }
 
 void CairoGraphicsContext::clipRect (const CRect& rect)
@@ -102,6 +103,18 @@ void CairoGraphicsContext::strokePolyline (const std::vector<CPoint>& points, co
 	cairo_stroke (cr);
 }
 
+// One path and one fill: rectangles on whole pixels fill exactly as one by one, at a fraction of
+// the cost.
+void CairoGraphicsContext::fillRects (const std::vector<CRect>& rects, const CColor& color)
+{
+	if (rects.empty ())
+		return;
+	for (const CRect& r : rects)
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+	setSource (color);
+	cairo_fill (cr);
+}
+
 void CairoGraphicsContext::fillRoundRectGradient (const CRect& rect, double radius, const CColor& top,
                                                   const CColor& bottom)
 {
@@ -130,6 +143,12 @@ void CairoGraphicsContext::drawBitmap (const IBitmap& bitmap, const CRect& rect,
 
 void CairoGraphicsContext::selectFont (const FontSpec& font, bool antialias)
 {
+	if (fontSelected && antialias == selectedAntialias && font.size == selectedFont.size &&
+	    font.style == selectedFont.style && font.family == selectedFont.family)
+		return;
+	fontSelected = true;
+	selectedFont = font;
+	selectedAntialias = antialias;
 	cairo_select_font_face (cr, resolveFontFamily (font.family).c_str (),
 	                        (font.style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
 	                        (font.style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

@@ -24,6 +24,7 @@ public:
 	void fillEllipse (const CRect& rect, const CColor& color) override;
 	void strokeEllipse (const CRect& rect, const CColor& color, double lineWidth) override;
 	void strokePolyline (const std::vector<CPoint>& points, const CColor& color, double lineWidth) override;
+	void fillRects (const std::vector<CRect>& rects, const CColor& color) override;
 	void fillRoundRectGradient (const CRect& rect, double radius, const CColor& top, const CColor& bottom) override;
 	void drawBitmap (const IBitmap& bitmap, const CRect& rect, const CPoint& offset, float alpha) override;
 	FontMetrics getFontMetrics (const FontSpec& font) override;
@@ -38,6 +39,11 @@ private:
 	void selectFont (const FontSpec& font, bool antialias = true);
 
 	cairo_t* cr;
+	// The font the context has selected, until a restore may have put back another: a string's
+	// measuring and drawing select the same font several times in a row.
+	bool fontSelected {false};
+	FontSpec selectedFont;
+	bool selectedAntialias {true};
 };
 
 // A bitmap as cairo draws it: an image surface.
