@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU time the editor takes while nothing changes: the command-line host shows the editor in a
 # virtual X server for a minute, untouched, and the process's user and system time is printed.
-# The host's own loop wakes ten times a second; the editor adds no timer of its own while idle.
+# The host's own loop wakes ten times a second; the editor's only timer while idle asks the processor
+# for sound every 60 ms and draws nothing.
 # Usage: bench/editor_idle.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build="${1:-build/test}"
