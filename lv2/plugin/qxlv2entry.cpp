@@ -1,8 +1,12 @@
-// The shared object's entry: the one LV2 descriptor, exported as lv2_descriptor.
+// The shared object's entry: the one LV2 descriptor, exported as lv2_descriptor, with its state
+// interface.
 #include "lv2/common/qxlv2ports.h"
 #include "lv2/plugin/qxlv2plugin.h"
 
 #include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+
+#include <cstring>
 
 namespace {
 
@@ -41,8 +45,24 @@ void cleanup (LV2_Handle handle)
 	delete instance (handle);
 }
 
-const void* extensionData (const char*)
+LV2_State_Status save (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
+                       const LV2_Feature* const*)
 {
+	return instance (handle)->save (store, state);
+}
+
+LV2_State_Status restore (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, uint32_t,
+                          const LV2_Feature* const*)
+{
+	return instance (handle)->restore (retrieve, state);
+}
+
+const LV2_State_Interface kStateInterface {save, restore};
+
+const void* extensionData (const char* uri)
+{
+	if (uri && std::strcmp (uri, LV2_STATE__interface) == 0)
+		return &kStateInterface;
 	return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "lv2/plugin/qxlv2plugin.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
@@ -67,8 +68,39 @@ bool Plugin::setUp (double sampleRate, const LV2_Feature* const* features)
 	if (processor->setupProcessing (setup) != kResultOk)
 		return false;
 	// Without the map (or the memory for the tap) the UI gets no sound; the audio is unaffected.
-	sound.prepare (map, sampleRate);
+	sound.prepare (map, sampleRate, settings);
+	if (map && map->map)
+	{
+		settingsKey = map->map (map->handle, kEditorSettingsKeyUri);
+		chunkType = map->map (map->handle, LV2_ATOM__Chunk);
+	}
 	return true;
+}
+
+LV2_State_Status Plugin::save (LV2_State_Store_Function store, LV2_State_Handle handle)
+{
+	if (!store || !settingsKey)
+		return LV2_STATE_SUCCESS;
+	uint8_t bytes[kMaxEditorSettingsBytes];
+	const uint32_t size = settings.read (bytes);
+	if (size == 0)
+		return LV2_STATE_SUCCESS;
+	return store (handle, settingsKey, bytes, size, chunkType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+	if (!retrieve || !settingsKey)
+		return LV2_STATE_SUCCESS;
+	size_t size = 0;
+	uint32_t type = 0;
+	uint32_t flags = 0;
+	const void* value = retrieve (handle, settingsKey, &size, &type, &flags);
+	// A state without the block (or with one this version cannot take) gives the UI its defaults.
+	if (!value || type != chunkType || size > kMaxEditorSettingsBytes ||
+	    !settings.write (value, static_cast<uint32_t> (size)))
+		settings.clear ();
+	return LV2_STATE_SUCCESS;
 }
 
 Plugin::~Plugin ()

@@ -6,10 +6,12 @@
 #include "lv2/common/qxlv2ports.h"
 #include "lv2/plugin/qxlv2controls.h"
 #include "lv2/plugin/qxlv2parameterchanges.h"
+#include "lv2/plugin/qxlv2settingsstore.h"
 #include "lv2/plugin/qxlv2soundports.h"
 #include "source/plugprocessor.h"
 
 #include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
 
 #include <cstdint>
 
@@ -31,6 +33,12 @@ public:
 	void run (uint32_t frames);
 	void deactivate ();
 
+	// The LV2 state: the editor's settings block the UI last sent (the parameters are the control
+	// ports, which hosts save themselves). save() may run beside run(); restore() never does.
+	// Without urid:map there is nothing to save and nothing is restored.
+	LV2_State_Status save (LV2_State_Store_Function store, LV2_State_Handle handle);
+	LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
 private:
 	Plugin () = default;
 	bool setUp (double sampleRate, const LV2_Feature* const* features);
@@ -46,7 +54,9 @@ private:
 	bool active {false};
 	ControlPorts controls;
 	ParameterChanges changes;
+	SettingsStore settings;
 	SoundPorts sound;
+	LV2_URID settingsKey {0}, chunkType {0};
 	const float* inputs[2] {};
 	float* outputs[2] {};
 };

@@ -17,13 +17,16 @@ constexpr uint32_t kAnswerOverhead = 256;
 
 } // namespace
 
-bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
+bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate, SettingsStore& settings)
 {
 	usable = false;
+	settingsStore = &settings;
 	if (!map || !map->map)
 		return false;
 	auto mapUri = [map] (const char* uri) { return map->map (map->handle, uri); };
 	uris.sound.map (*map);
+	uris.settings.map (*map);
+	uris.atomChunk = mapUri (LV2_ATOM__Chunk);
 	uris.atomObject = mapUri (LV2_ATOM__Object);
 	uris.atomBlank = mapUri (LV2_ATOM__Blank);
 	uris.atomSequence = mapUri (LV2_ATOM__Sequence);
@@ -40,6 +43,7 @@ bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate)
 void SoundPorts::beginRun (uint32_t frames)
 {
 	requested = false;
+	settingsRequested = false;
 	forging = false;
 	if (!usable || !dataPort)
 		return;
@@ -60,16 +64,59 @@ void SoundPorts::beginRun (uint32_t frames)
 		    body.size < sizeof (LV2_Atom_Object_Body) || bodyEnd > end)
 			continue;
 		const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&body);
-		if (object->body.otype != uris.sound.request)
-			continue;
-		requested = true;
-		requestTime = inFrames ? event->time.frames : 0;
+		const int64_t time = inFrames ? event->time.frames : 0;
+		if (object->body.otype == uris.settings.message)
+			keepSettings (*object, bodyEnd);
+		else if (object->body.otype == uris.settings.request)
+		{
+			settingsRequested = true;
+			settingsTime = time;
+		}
+		else if (object->body.otype == uris.sound.request)
+		{
+			requested = true;
+			requestTime = time;
+		}
 	}
+	// Answers go at their request's time, within this run.
+	const int64_t last = frames > 0 ? frames - 1 : 0;
+	settingsTime = std::max<int64_t> (0, std::min<int64_t> (settingsTime, last));
 	if (!requested)
 		return;
 	tap.request ();
-	// The answer goes at the request's time, within this run.
-	requestTime = std::max<int64_t> (0, std::min<int64_t> (requestTime, frames > 0 ? frames - 1 : 0));
+	requestTime = std::max<int64_t> (0, std::min<int64_t> (requestTime, last));
+}
+
+void SoundPorts::keepSettings (const LV2_Atom_Object& message, const uint8_t* end)
+{
+	const LV2_Atom* chunk = nullptr;
+	lv2_atom_object_get (&message, uris.settings.key, &chunk, 0);
+	// The chunk lies inside the object (lv2_atom_object_get checks only where it starts).
+	if (!chunk || chunk->type != uris.atomChunk || reinterpret_cast<const uint8_t*> (chunk + 1) > end ||
+	    chunk->size > static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (chunk + 1)))
+		return;
+	settingsStore->write (chunk + 1, chunk->size);
+}
+
+void SoundPorts::answerSettings ()
+{
+	const uint32_t size = settingsStore->read (settingsBytes);
+	if (size == 0)
+		return;
+	// Only whole answers: the forge writes nothing once its buffer is full, so room is checked first.
+	const uint32_t needed = sizeof (LV2_Atom_Event) + sizeof (LV2_Atom_Object) + sizeof (LV2_Atom_Property_Body) +
+	                        lv2_atom_pad_size (size) + 16;
+	if (forge.size - forge.offset < needed)
+		return;
+	// Event times never go back: after a sound answer of this run, at the same time or later.
+	const int64_t time = requested ? std::max (settingsTime, requestTime) : settingsTime;
+	LV2_Atom_Forge_Frame objectFrame;
+	lv2_atom_forge_frame_time (&forge, time);
+	lv2_atom_forge_object (&forge, &objectFrame, 0, uris.settings.message);
+	lv2_atom_forge_key (&forge, uris.settings.key);
+	lv2_atom_forge_atom (&forge, size, uris.atomChunk);
+	lv2_atom_forge_write (&forge, settingsBytes, size);
+	lv2_atom_forge_pop (&forge, &objectFrame);
 }
 
 void SoundPorts::tapInput (const float* left, const float* right)
@@ -112,6 +159,8 @@ void SoundPorts::endRun ()
 			lv2_atom_forge_pop (&forge, &objectFrame);
 		}
 	}
+	if (settingsRequested)
+		answerSettings ();
 	lv2_atom_forge_pop (&forge, &sequenceFrame);
 }
 

@@ -2,6 +2,7 @@
 // the parameter catalogue, so that the control ports' names, ranges and defaults are those of the
 // VST 3 parameters. With --ui the manifest also names the UI (qx_morvane_ui.so, described in
 // qx_morvane_ui.ttl).
+#include "lv2/common/qxlv2editorsettings.h"
 #include "lv2/common/qxlv2ports.h"
 #include "lv2/common/qxlv2sound.h"
 #include "numbers/qxnumbers.h"
@@ -26,8 +27,10 @@ constexpr const char* kPrefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#
                                   "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                                   "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                                   "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+                                  "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                                   "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                   "@prefix rsz: <http://lv2plug.in/ns/ext/resize-port#> .\n"
+                                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
                                   "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
                                   "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                                   "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
@@ -110,6 +113,9 @@ std::string pluginDescription ()
 	    << "\trdfs:label \"Input\" .\n\n";
 	ttl << iri (kOutGroupUri) << "\n\ta pg:StereoGroup, pg:OutputGroup ;\n\tlv2:symbol \"out\" ;\n"
 	    << "\trdfs:label \"Output\" .\n\n";
+	// The editor's settings, kept in the plug-in's state.
+	ttl << iri (kEditorSettingsKeyUri) << "\n\ta rdf:Property ;\n\trdfs:label \"Editor settings\" ;\n"
+	    << "\trdfs:range atom:Chunk .\n\n";
 	ttl << iri (kPluginUri) << "\n\ta lv2:Plugin, lv2:EQPlugin, doap:Project ;\n"
 	    << "\tdoap:name \"" << Identity::kProductName << "\" ;\n"
 	    << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
@@ -118,6 +124,7 @@ std::string pluginDescription ()
 	    << "\tlv2:minorVersion " << Identity::kVersionMinor << " ;\n"
 	    << "\tlv2:microVersion " << Identity::kVersionRevision << " ;\n"
 	    << "\tlv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
+	    << "\tlv2:extensionData state:interface ;\n"
 	    << "\tpg:mainInput " << iri (kInGroupUri) << " ;\n\tpg:mainOutput " << iri (kOutGroupUri) << " ;\n"
 	    << "\tlv2:port " << audioPort (kInL, true, "Input left", kInGroupUri, "left") << " , "
 	    << audioPort (kInR, true, "Input right", kInGroupUri, "right") << " , "

@@ -1,0 +1,72 @@
+#include "lv2/plugin/qxlv2settingsstore.h"
+
+#include "source/plugeditorsettings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace QXLV2 {
+
+static_assert (kMaxEditorSettingsBytes % sizeof (uint32_t) == 0);
+static_assert (PlugEditorSettings::kHeaderBytes + PlugEditorSettings::kFieldBytes <= kMaxEditorSettingsBytes,
+               "today's block fits");
+
+bool SettingsStore::acceptable (const void* bytes, uint32_t size)
+{
+	if (!bytes || size < PlugEditorSettings::kHeaderBytes || size > kMaxEditorSettingsBytes)
+		return false;
+	const uint32_t fields = PlugEditorSettings::fieldBytesOf (static_cast<const uint8_t*> (bytes), size);
+	return fields > 0 && PlugEditorSettings::kHeaderBytes + fields == size;
+}
+
+bool SettingsStore::write (const void* bytes, uint32_t byteCount)
+{
+	if (!acceptable (bytes, byteCount))
+		return false;
+	store (bytes, byteCount);
+	return true;
+}
+
+void SettingsStore::clear ()
+{
+	store (nullptr, 0);
+}
+
+void SettingsStore::store (const void* bytes, uint32_t byteCount)
+{
+	const uint32_t begun = sequence.load (std::memory_order_relaxed) + 1;
+	sequence.store (begun, std::memory_order_relaxed);
+	std::atomic_thread_fence (std::memory_order_release);
+	const auto* source = static_cast<const uint8_t*> (bytes);
+	for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
+	{
+		uint32_t value = 0;
+		const uint32_t offset = word * sizeof (uint32_t);
+		std::memcpy (&value, source + offset, std::min<uint32_t> (sizeof value, byteCount - offset));
+		words[word].store (value, std::memory_order_relaxed);
+	}
+	size.store (byteCount, std::memory_order_relaxed);
+	sequence.store (begun + 1, std::memory_order_release);
+}
+
+uint32_t SettingsStore::read (uint8_t* out) const
+{
+	for (;;)
+	{
+		const uint32_t before = sequence.load (std::memory_order_acquire);
+		if (before % 2 != 0)
+			continue;
+		const uint32_t byteCount = std::min (size.load (std::memory_order_relaxed), kMaxEditorSettingsBytes);
+		for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
+		{
+			const uint32_t value = words[word].load (std::memory_order_relaxed);
+			const uint32_t offset = word * sizeof (uint32_t);
+			std::memcpy (out + offset, &value, std::min<uint32_t> (sizeof value, byteCount - offset));
+		}
+		std::atomic_thread_fence (std::memory_order_acquire);
+		if (sequence.load (std::memory_order_relaxed) == before)
+			return byteCount;
+	}
+}
+
+} // namespace QXLV2
