@@ -68,6 +68,9 @@ public:
 	void activate () { descriptor->activate (handle); }
 	void run (uint32_t frames) { descriptor->run (handle, frames); }
 	void deactivate () { descriptor->deactivate (handle); }
+	// The plug-in's extension data for `uri` and the instance handle its interfaces take.
+	const void* extensionData (const char* uri) const { return descriptor->extension_data (uri); }
+	LV2_Handle instanceHandle () const { return handle; }
 
 	// Connects every control port to this instance's values, at their defaults (plain values).
 	void connectControls ();

@@ -1,11 +1,13 @@
 // run() on the audio thread allocates nothing, frees nothing and takes no lock, on every path:
 // equalising, control ports changed (out of range and NaN among them), bypass, in place, runs of 0
 // frames and longer than the largest block, ports not connected, and the sound for the UI asked
-// for, answered, left idle and switched off by itself.
+// for, answered, left idle and switched off by itself, and the editor's settings kept and sent back.
 #include "tests/lv2/lv2signals.h"
 #include "tests/source/realtimeprobe.h"
 
+#include "lv2/common/qxlv2editorsettings.h"
 #include "lv2/common/qxlv2sound.h"
+#include "source/plugeditorsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,36 @@ TEST (LV2RealTimeSafety, EveryPathOfRun)
 		const QXRealtime::Counts c = QXRealtime::counts ();
 		EXPECT_TRUE (c.none ()) << step.what << ": " << c.allocations << " allocations, " << c.frees << " frees, "
 		                        << c.locks << " locks";
+	}
+
+	// The editor's settings: kept from a message, and sent back on request, in the same run.
+	{
+		const std::vector<uint8_t> block = PlugEditorSettings {}.toBytes ();
+		connectAudio (false);
+		requests.clearForInput (sequenceType);
+		LV2_Atom_Forge forge;
+		lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (plugin.uris.feature ()));
+		lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (requests.sequence ()), 1024);
+		LV2_Atom_Forge_Frame sequenceFrame, objectFrame;
+		lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0);
+		lv2_atom_forge_frame_time (&forge, 0);
+		lv2_atom_forge_object (&forge, &objectFrame, 0, plugin.uris.map (QXLV2::kEditorSettingsUri));
+		lv2_atom_forge_key (&forge, plugin.uris.map (QXLV2::kEditorSettingsKeyUri));
+		lv2_atom_forge_atom (&forge, static_cast<uint32_t> (block.size ()), chunkType);
+		lv2_atom_forge_write (&forge, block.data (), static_cast<uint32_t> (block.size ()));
+		lv2_atom_forge_pop (&forge, &objectFrame);
+		lv2_atom_forge_frame_time (&forge, 0);
+		lv2_atom_forge_object (&forge, &objectFrame, 0, plugin.uris.map (QXLV2::kEditorSettingsRequestUri));
+		lv2_atom_forge_pop (&forge, &objectFrame);
+		lv2_atom_forge_pop (&forge, &sequenceFrame);
+		answers.offerForOutput (chunkType);
+		QXRealtime::resetCounts ();
+		{
+			QXRealtime::AudioThreadScope audio;
+			plugin.run (256);
+		}
+		EXPECT_TRUE (QXRealtime::counts ().none ()) << "the editor's settings kept and sent";
+		EXPECT_GT (answers.sequence ()->atom.size, sizeof (LV2_Atom_Sequence_Body)) << "the settings answered";
 	}
 
 	// The tap left on without requests for over a second switches itself off.
