@@ -58,6 +58,7 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 	portWriter = owned (new PortWriter (write, hostController,
 	                                    static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch))));
 	soundPort = owned (new SoundPort (write, hostController, map));
+	settingsPort = owned (new SettingsPort (write, hostController, map));
 	hostApplication = std::make_unique<HostApplication> ();
 
 	controller = owned (new PlugController);
@@ -79,6 +80,8 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 		error = editor ? editor->getError () : "no editor";
 		return false;
 	}
+	// The plug-in's settings, once they come, set the controller's and so the editor's.
+	settingsPort->start (controller);
 	if (hostScale > 0.)
 		editor->setContentScaleFactor (static_cast<IPlugViewContentScaleSupport::ScaleFactor> (hostScale));
 	editor->setFrame (frame);
@@ -91,6 +94,7 @@ bool EditorUI::start (const std::string& bundlePath, LV2UI_Write_Function write,
 		return false;
 	}
 	attached = true;
+	settingsPort->follow ();
 	ViewRect size;
 	editor->getSize (&size);
 	frame->tellHostSize (size.getWidth (), size.getHeight ());
@@ -113,6 +117,7 @@ int EditorUI::show ()
 		return 1;
 	}
 	attached = true;
+	settingsPort->follow ();
 	// Its title, in Latin-1 and in UTF-8 for window managers that read the newer property.
 	const xcb_window_t window = editor->getNativeWindow ();
 	constexpr char kTitle[] = "qx Morvane";
@@ -139,6 +144,7 @@ int EditorUI::show ()
 
 int EditorUI::hide ()
 {
+	settingsPort->unfollow ();
 	if (attached)
 		editor->removed ();
 	attached = false;
@@ -185,6 +191,8 @@ void EditorUI::tellSampleRate (double rate)
 
 EditorUI::~EditorUI ()
 {
+	if (settingsPort)
+		settingsPort->stop ();
 	if (editor)
 	{
 		if (attached)
@@ -212,9 +220,13 @@ void EditorUI::portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, c
 	{
 		// The plug-in's answers carry the rate it runs at, which wins over the host's options: the
 		// response is drawn for the rate the sound gets.
-		if (soundPort->receive (format, bufferSize, buffer) &&
-		    soundPort->getAnswerSampleRate () != controller->getProcessorSampleRate ())
-			tellSampleRate (soundPort->getAnswerSampleRate ());
+		if (soundPort->receive (format, bufferSize, buffer))
+		{
+			if (soundPort->getAnswerSampleRate () != controller->getProcessorSampleRate ())
+				tellSampleRate (soundPort->getAnswerSampleRate ());
+		}
+		else
+			settingsPort->receive (format, bufferSize, buffer);
 		return;
 	}
 	if (!isControlPort (port) || format != 0 || bufferSize != sizeof (float) || !buffer)

@@ -4,7 +4,8 @@
 // the editor's edits become port writes (PortWriter), the host's port events set the controller's
 // parameters, the editor's window and timers run from the host's idle calls (IdleRunLoop), its size
 // goes to the host through ui:resize (EditorFrame), and the analyser's sound travels over the atom
-// ports (SoundPort). The response is drawn for the sample rate in the host's options
+// ports (SoundPort), as do the editor's own settings, which the plug-in keeps with its state
+// (SettingsPort). The response is drawn for the sample rate in the host's options
 // (param:sampleRate), or the rate the plug-in's sound answers carry once they come, handed to the
 // controller as the processor would hand it its rate.
 #pragma once
@@ -12,6 +13,7 @@
 #include "editorframe.h"
 #include "idlerunloop.h"
 #include "portwriter.h"
+#include "settingsport.h"
 #include "soundport.h"
 
 #include "pluginterfaces/base/smartpointer.h"
@@ -54,7 +56,8 @@ public:
 	int hide ();
 
 	// A port's value from the host: a control port's plain value sets its parameter (and what the
-	// editor shows) without being written back; an atom on `sound_data` goes to the analyser.
+	// editor shows) without being written back; an atom on `sound_data` goes to the analyser, or
+	// is the plug-in's block of the editor's settings.
 	void portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
 
 	// ui:idleInterface: serves the editor's window and timers; 0 while the UI is open (or hidden),
@@ -80,6 +83,7 @@ private:
 	Steinberg::IPtr<EditorFrame> frame;
 	Steinberg::IPtr<PortWriter> portWriter;
 	Steinberg::IPtr<SoundPort> soundPort;
+	Steinberg::IPtr<SettingsPort> settingsPort;
 	// The SDK's host application counts no references: it lives as long as this UI.
 	std::unique_ptr<Steinberg::Vst::HostApplication> hostApplication;
 	Steinberg::IPtr<Steinberg::Vst::PlugController> controller;

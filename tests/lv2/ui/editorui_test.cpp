@@ -7,8 +7,10 @@
 #include "realx.h"
 #include "uihost.h"
 
+#include "lv2/common/qxlv2editorsettings.h"
 #include "lv2/common/qxlv2ports.h"
 #include "lv2/common/qxlv2sound.h"
+#include "source/plugeditorsettings.h"
 
 #include "lib/cframe.h"
 #include "lib/cmeterview.h"
@@ -17,6 +19,7 @@
 #include "uidescription/uidescription.h"
 
 #include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,11 @@ TEST_F (LV2EditorUI, TheBypassButtonWritesTheEnabledPortInverted)
 	EXPECT_EQ (host->controlWrites ().size (), 2u);
 }
 
+LV2_URID otypeOf (const PortWrite& write)
+{
+	return reinterpret_cast<const LV2_Atom_Object*> (write.bytes.data ())->body.otype;
+}
+
 class SoundAtoms
 {
 public:
@@ -453,16 +461,23 @@ TEST_F (LV2EditorUI, ItAsksForTheSoundOverTheAtomPortAndShowsTheAnswers)
 {
 	open ();
 	const LV2_URID eventTransfer = host->map (LV2_ATOM__eventTransfer);
-	// Requests: objects of the request type, written to sound_request as events.
+	// Requests: objects of the request type, written to sound_request as events (besides the
+	// editor's settings, which travel there too).
+	auto soundRequest = [&] (const PortWrite& write) {
+		return write.port == QXLV2::kSoundRequest &&
+		       !(write.bytes.size () >= sizeof (LV2_Atom_Object) &&
+		         (otypeOf (write) == host->map (QXLV2::kEditorSettingsRequestUri) ||
+		          otypeOf (write) == host->map (QXLV2::kEditorSettingsUri)));
+	};
 	ASSERT_TRUE (host->serveUntil ([&] {
 		for (const PortWrite& write : host->writes ())
-			if (write.port == QXLV2::kSoundRequest)
+			if (soundRequest (write))
 				return true;
 		return false;
 	}));
 	for (const PortWrite& write : host->writes ())
 	{
-		if (write.port != QXLV2::kSoundRequest)
+		if (!soundRequest (write))
 			continue;
 		EXPECT_EQ (write.protocol, eventTransfer);
 		ASSERT_EQ (write.bytes.size (), sizeof (LV2_Atom_Object));
@@ -521,6 +536,125 @@ TEST_F (LV2EditorUI, ItAsksForTheSoundOverTheAtomPortAndShowsTheAnswers)
 		return shown;
 	}));
 	cairo_surface_destroy (before);
+}
+
+// The editor's settings that the UI wrote to sound_request as settings messages, in order.
+std::vector<PlugEditorSettings> settingsWritten (UIHost& host)
+{
+	std::vector<PlugEditorSettings> found;
+	for (const PortWrite& write : host.writes ())
+	{
+		if (write.port != QXLV2::kSoundRequest || write.bytes.size () < sizeof (LV2_Atom_Object) ||
+		    otypeOf (write) != host.map (QXLV2::kEditorSettingsUri))
+			continue;
+		const LV2_Atom* chunk = nullptr;
+		lv2_atom_object_get (reinterpret_cast<const LV2_Atom_Object*> (write.bytes.data ()),
+		                     host.map (QXLV2::kEditorSettingsKeyUri), &chunk, 0);
+		EXPECT_EQ (write.protocol, host.map (LV2_ATOM__eventTransfer));
+		EXPECT_TRUE (chunk && chunk->type == host.map (LV2_ATOM__Chunk));
+		if (chunk)
+			found.push_back (PlugEditorSettings::fromBytes (reinterpret_cast<const uint8_t*> (chunk + 1), chunk->size));
+	}
+	return found;
+}
+
+// The plug-in's answer to a settings request.
+std::vector<uint8_t> settingsAnswer (UIHost& host, const PlugEditorSettings& settings)
+{
+	const std::vector<uint8_t> block = settings.toBytes ();
+	std::vector<uint8_t> buffer (block.size () + 256);
+	LV2_Atom_Forge forge;
+	lv2_atom_forge_init (&forge, host.mapFeature ());
+	lv2_atom_forge_set_buffer (&forge, buffer.data (), buffer.size ());
+	LV2_Atom_Forge_Frame frame;
+	lv2_atom_forge_object (&forge, &frame, 0, host.map (QXLV2::kEditorSettingsUri));
+	lv2_atom_forge_key (&forge, host.map (QXLV2::kEditorSettingsKeyUri));
+	lv2_atom_forge_atom (&forge, static_cast<uint32_t> (block.size ()), host.map (LV2_ATOM__Chunk));
+	lv2_atom_forge_write (&forge, block.data (), static_cast<uint32_t> (block.size ()));
+	lv2_atom_forge_pop (&forge, &frame);
+	buffer.resize (sizeof (LV2_Atom) + reinterpret_cast<const LV2_Atom*> (buffer.data ())->size);
+	return buffer;
+}
+
+// Where a segment of the analyser's choices (`tag`, the segment `index` of `count`, stacked or side
+// by side) lies, at a zoom.
+VSTGUI::CPoint segmentPoint (int32_t tag, int index, int count, bool vertical, double zoom)
+{
+	const VSTGUI::CRect buttons = viewRect ([tag] (VSTGUI::CView* view) {
+		auto* control = dynamic_cast<VSTGUI::CControl*> (view);
+		return control && control->getTag () == tag;
+	});
+	EXPECT_FALSE (buttons.isEmpty ());
+	const double along = (index + 0.5) / count;
+	return VSTGUI::CPoint (zoom * (vertical ? buttons.getCenter ().x : buttons.left + along * buttons.getWidth ()),
+	                       zoom * (vertical ? buttons.top + along * buttons.getHeight () : buttons.getCenter ().y));
+}
+
+// A change of the editor's settings goes to the plug-in; a new UI asks the plug-in for the
+// settings it keeps, and its answer sets the zoom (the size the host is told) and the analyser.
+TEST_F (LV2EditorUI, TheEditorsSettingsAreKeptByThePlugInAndANewUIStartsWithThem)
+{
+	constexpr int32_t kAnalyserTag = 1001;
+	constexpr int32_t kSpeedTag = 1002;
+	open ();
+	auto asked = [&] {
+		int requests = 0;
+		for (const PortWrite& write : host->writes ())
+			if (write.port == QXLV2::kSoundRequest && write.bytes.size () == sizeof (LV2_Atom_Object) &&
+			    otypeOf (write) == host->map (QXLV2::kEditorSettingsRequestUri))
+				++requests;
+		return requests;
+	};
+	EXPECT_EQ (asked (), 1);
+	EXPECT_TRUE (settingsWritten (*host).empty ()) << "nothing changed yet";
+
+	// A real click on the analyser's "OFF".
+	auto click = [&] (const VSTGUI::CPoint& point) {
+		QXHost::FakeInput input (host->window ()->connection ());
+		ASSERT_TRUE (input.ready ()) << input.error ();
+		input.click (host->window ()->id (), static_cast<int> (point.x), static_cast<int> (point.y));
+	};
+	click (segmentPoint (kAnalyserTag, 0, 3, true, 1.));
+	ASSERT_TRUE (host->serveUntil ([&] { return !settingsWritten (*host).empty (); }));
+	EXPECT_EQ (settingsWritten (*host).back ().analyser, PlugEditorSettings::Analyser::off);
+
+	// A new UI, and the plug-in's answer: the analyser off, at 75 %.
+	const xcb_window_t firstParent = host->window ()->id ();
+	host->cleanup ();
+	for (int round = 0; round < 500 && children (firstParent) != 0; ++round)
+		::usleep (10000);
+	host = std::make_unique<UIHost> (kBundle);
+	open ();
+	EXPECT_EQ (asked (), 1);
+	EXPECT_EQ (host->resizedWidth (), 1294);
+	PlugEditorSettings stored;
+	stored.analyser = PlugEditorSettings::Analyser::off;
+	stored.zoomPercent = 75;
+	// Answers that are not settings blocks are ignored.
+	std::vector<uint8_t> answer = settingsAnswer (*host, stored);
+	std::vector<uint8_t> notAChunk = answer;
+	const uint32_t eventTransfer = host->map (LV2_ATOM__eventTransfer);
+	auto* property = reinterpret_cast<LV2_Atom_Property_Body*> (notAChunk.data () + sizeof (LV2_Atom_Object));
+	property->value.type = host->map (LV2_ATOM__String);
+	host->portEvent (QXLV2::kSoundData, static_cast<uint32_t> (notAChunk.size ()), eventTransfer, notAChunk.data ());
+	host->portEvent (QXLV2::kSoundData, static_cast<uint32_t> (answer.size () / 2), eventTransfer, answer.data ());
+	host->serveFor (100);
+	EXPECT_EQ (host->resizedWidth (), 1294);
+
+	host->portEvent (QXLV2::kSoundData, static_cast<uint32_t> (answer.size ()), eventTransfer, answer.data ());
+	ASSERT_TRUE (host->serveUntil ([&] { return host->resizedWidth () != 1294; }));
+	EXPECT_NEAR (host->resizedWidth (), 1294 * 0.75, 1.);
+	EXPECT_NEAR (host->resizedHeight (), 562 * 0.75, 1.);
+	host->serveFor (100);
+	EXPECT_TRUE (settingsWritten (*host).empty ()) << "the plug-in's own settings are not sent back";
+
+	// The next change carries the stored settings with it: the editor holds them.
+	click (segmentPoint (kSpeedTag, 1, 2, false, 0.75));
+	ASSERT_TRUE (host->serveUntil ([&] { return !settingsWritten (*host).empty (); }));
+	const PlugEditorSettings changed = settingsWritten (*host).back ();
+	EXPECT_EQ (changed.speed, PlugEditorSettings::Speed::fast);
+	EXPECT_EQ (changed.analyser, PlugEditorSettings::Analyser::off);
+	EXPECT_EQ (changed.zoomPercent, 75);
 }
 
 // The response is drawn for the rate in the host's options: without one the editor says what it
