@@ -3,6 +3,7 @@
 //     band <x> <y> <dB>   a point above the middle of a band's handle and the value in dB a click
 //                         there gives (the handle centred under the pointer)
 //     bypass <x> <y>      the middle of the bypass button
+//     fast <x> <y>        the middle of the analyser speed's "FAST" (its right half)
 //     meters <geometry>   the meters' area, as ImageMagick's -crop takes it (WxH+X+Y)
 //     analyser <geometry> the response view's area, where the analyser draws the spectrum
 // Usage: qx_lv2ui_editorpoints <plug.uidesc> <band parameter ID>
@@ -71,7 +72,13 @@ int main (int argc, char** argv)
 				control->localToFrame (centre);
 				std::printf ("bypass %d %d\n", static_cast<int> (centre.x), static_cast<int> (centre.y));
 				result = 0;
-				break;
+			}
+			else if (control->getTag () == 1002)
+			{
+				const CRect area = control->getViewSize ();
+				CPoint fast (area.left + area.getWidth () * 0.75, area.getCenter ().y);
+				control->localToFrame (fast);
+				std::printf ("fast %d %d\n", static_cast<int> (fast.x), static_cast<int> (fast.y));
 			}
 		std::vector<CMeterView*> meters;
 		frame->getChildViewsOfType<CMeterView> (meters, true);

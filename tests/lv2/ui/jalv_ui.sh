@@ -3,7 +3,8 @@
 # real-time threads, in an X server of its own) opens the plug-in with its UI embedded; the UI
 # paints; real clicks (XTEST, through xdotool) on the 1 kHz band's slider and on the bypass change
 # those ports' values as jalv reports them: jalv's own "Save State" (File > Save) writes the ports'
-# values into state.ttl. The UI's sound requests and the plug-in's answers pass through jalv (its
+# values into state.ttl, and with them the editor's settings the plug-in keeps (a click on the
+# analyser's "FAST" changed them). The UI's sound requests and the plug-in's answers pass through jalv (its
 # dump, -d), and a sine played into the plug-in shows on the meters and in the analyser. The
 # screenshots stay in the work folder.
 #
@@ -77,12 +78,14 @@ echo "painted: $(colours painted "$geometry") colours in $geometry"
 
 read -r _ band_x band_y band_db < <("$points" "$bundle/plug.uidesc" 18 | grep '^band')
 read -r _ bypass_x bypass_y < <("$points" "$bundle/plug.uidesc" 18 | grep '^bypass')
+read -r _ fast_x fast_y < <("$points" "$bundle/plug.uidesc" 18 | grep '^fast')
 read -r _ meters < <("$points" "$bundle/plug.uidesc" 18 | grep '^meters')
 read -r _ analyser < <("$points" "$bundle/plug.uidesc" 18 | grep '^analyser')
-[ -n "$band_db" ] && [ -n "$bypass_y" ] && [ -n "$meters" ] && [ -n "$analyser" ] ||
+[ -n "$band_db" ] && [ -n "$bypass_y" ] && [ -n "$fast_y" ] && [ -n "$meters" ] && [ -n "$analyser" ] ||
   fail "cannot read the editor's layout"
 xdotool mousemove --window "$editor" "$band_x" "$band_y" click 1
 xdotool mousemove --window "$editor" "$bypass_x" "$bypass_y" click 1
+xdotool mousemove --window "$editor" "$fast_x" "$fast_y" click 1
 # The click shows: the 1 kHz band's value under its slider reads the new value.
 waitfor '[ "$(import -window root clicked.png && convert painted.png clicked.png -crop "$geometry" +repage -compose difference -composite -format "%[fx:maxima.r+maxima.g+maxima.b > 0]" info: 2>/dev/null | head -c1)" = 1 ]' ||
   fail "the clicks changed nothing on screen"
@@ -126,6 +129,14 @@ awk -v got="$(value_of band_1khz)" -v want="$band_db" 'BEGIN { d = got - want; e
   fail "band_1khz is $(value_of band_1khz) in jalv, not $band_db"
 [ "$(value_of band_800hz)" = "0.0" ] || fail "band_800hz changed: $(value_of band_800hz)"
 awk -v v="$(value_of enabled)" 'BEGIN { exit !(v != "" && v + 0 == 0) }' || fail "enabled is $(value_of enabled) after the bypass click, not 0"
+# The editor's settings block, base64 in the state: "QXED", and the analyser speed (byte 13) fast.
+# (a long literal in triple quotes, over several lines).
+settings=$(tr -d '\n\t ' < saved/state.ttl | grep -o 'qx-morvane#editorSettings>"*[A-Za-z0-9+/=]*' | sed 's/.*>"*//')
+[ -n "$settings" ] || fail "jalv saved no editor settings: $(cat saved/state.ttl)"
+[ "$(echo "$settings" | base64 -d | head -c4)" = QXED ] || fail "the saved editor settings are no settings block"
+[ "$(echo "$settings" | base64 -d | od -An -tu1 -j13 -N1 | tr -d ' ')" = 1 ] ||
+  fail "the saved editor settings do not have the analyser fast"
+echo "jalv saved the editor's settings: $(echo "$settings" | base64 -d | wc -c) bytes, the analyser fast"
 
 # The analyser's data went both ways through jalv.
 grep -q 'SoundRequest>' jalv.out || fail "no sound request from the UI passed through jalv"
