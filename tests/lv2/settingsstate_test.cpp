@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -243,6 +245,39 @@ TEST_F (LV2EditorSettingsState, MessagesThatAreNotOneWholeBlockAreIgnored)
 	addEvent (0, QXLV2::kEditorSettingsUri);
 	addEvent (0, QXLV2::kEditorSettingsRequestUri);
 	EXPECT_EQ (run (), std::vector<Bytes> {kept}) << "no property";
+}
+
+// save() on another thread while run() keeps taking new settings: every saved block is one that
+// was sent, whole (never half of one and half of the next).
+TEST_F (LV2EditorSettingsState, SaveBesideRunSavesWholeBlocks)
+{
+	const Bytes blocks[2] = {settingsBlock (60, PlugEditorSettings::Analyser::off),
+	                         settingsBlock (190, PlugEditorSettings::Analyser::inputAndOutput)};
+	addEvent (0, QXLV2::kEditorSettingsUri, uri (LV2_ATOM__Chunk), blocks[0]);
+	run ();
+	std::atomic<bool> done {false};
+	std::thread runs ([&] {
+		for (int round = 0; round < 2000; ++round)
+		{
+			addEvent (0, QXLV2::kEditorSettingsUri, uri (LV2_ATOM__Chunk), blocks[round % 2]);
+			answers.offerForOutput (uri (LV2_ATOM__Chunk));
+			plugin.run (kFrames);
+			requests.clearForInput (uri (LV2_ATOM__Sequence));
+		}
+		done = true;
+	});
+	int saves = 0;
+	int torn = 0;
+	while (!done || saves == 0)
+	{
+		StateMap saved;
+		state->save (plugin.instanceHandle (), storeValue, &saved, 0, nullptr);
+		const Bytes& bytes = saved[uri (QXLV2::kEditorSettingsKeyUri)].bytes;
+		torn += bytes != blocks[0] && bytes != blocks[1];
+		++saves;
+	}
+	runs.join ();
+	EXPECT_EQ (torn, 0) << "of " << saves << " saves";
 }
 
 } // namespace
