@@ -45,13 +45,16 @@ void SoundPorts::beginRun (uint32_t frames)
 	requested = false;
 	settingsRequested = false;
 	forging = false;
-	if (!usable || !dataPort)
+	if (!usable)
 		return;
-	// The host gives the buffer's capacity in the sequence's size.
-	const uint32_t capacity = dataPort->atom.size;
-	lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (dataPort), capacity);
-	forging = lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0) != 0;
-	if (!forging || !requestPort || requestPort->atom.type != uris.atomSequence)
+	if (dataPort)
+	{
+		// The host gives the buffer's capacity in the sequence's size.
+		const uint32_t capacity = dataPort->atom.size;
+		lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (dataPort), capacity);
+		forging = lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0) != 0;
+	}
+	if (!requestPort || requestPort->atom.type != uris.atomSequence)
 		return;
 	// Event times in frames (a sequence in beats, which no host sends to this port, counts as time 0).
 	const bool inFrames = requestPort->body.unit == 0 || requestPort->body.unit == uris.frameTime;
@@ -77,6 +80,13 @@ void SoundPorts::beginRun (uint32_t frames)
 			requested = true;
 			requestTime = time;
 		}
+	}
+	// Requests are answered only where there is room for the answers (settings are kept anyway).
+	if (!forging)
+	{
+		requested = false;
+		settingsRequested = false;
+		return;
 	}
 	// Answers go at their request's time, within this run.
 	const int64_t last = frames > 0 ? frames - 1 : 0;

@@ -176,6 +176,13 @@ TEST_F (LV2EditorSettingsState, AMessageIsSavedAsItCameAndARequestIsAnsweredWith
 	std::vector<int64_t> times;
 	EXPECT_EQ (run (&times), std::vector<Bytes> {block});
 	EXPECT_EQ (times, std::vector<int64_t> {40});
+
+	// Kept also by an instance with nowhere to answer.
+	const Bytes next = settingsBlock (50, PlugEditorSettings::Analyser::output);
+	plugin.connect (QXLV2::kSoundData, nullptr);
+	addEvent (0, QXLV2::kEditorSettingsUri, uri (LV2_ATOM__Chunk), next);
+	plugin.run (kFrames);
+	EXPECT_EQ (save ().begin ()->second.bytes, next);
 }
 
 TEST_F (LV2EditorSettingsState, ARestoredBlockIsWhatTheUIGetsAndAStateWithoutOneClearsIt)
