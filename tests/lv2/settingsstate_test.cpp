@@ -97,7 +97,8 @@ protected:
 			property->context = 0;
 			property->value.type = chunkType;
 			property->value.size = declaredSize ? declaredSize : static_cast<uint32_t> (value.size ());
-			std::memcpy (property + 1, value.data (), value.size ());
+			if (!value.empty ())
+				std::memcpy (property + 1, value.data (), value.size ());
 			object->atom.size += sizeof (LV2_Atom_Property_Body) + lv2_atom_pad_size (value.size ());
 		}
 		sequence->atom.size += lv2_atom_pad_size (sizeof (LV2_Atom_Event) + object->atom.size);
