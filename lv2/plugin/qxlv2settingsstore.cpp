@@ -34,18 +34,19 @@ void SettingsStore::clear ()
 
 void SettingsStore::store (const void* bytes, uint32_t byteCount)
 {
+	// Each word is stored with release, so a reader that sees it also sees the odd count before it
+	// (no fences: the thread sanitizer knows none).
 	const uint32_t begun = sequence.load (std::memory_order_relaxed) + 1;
 	sequence.store (begun, std::memory_order_relaxed);
-	std::atomic_thread_fence (std::memory_order_release);
 	const auto* source = static_cast<const uint8_t*> (bytes);
 	for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
 	{
 		uint32_t value = 0;
 		const uint32_t offset = word * sizeof (uint32_t);
 		std::memcpy (&value, source + offset, std::min<uint32_t> (sizeof value, byteCount - offset));
-		words[word].store (value, std::memory_order_relaxed);
+		words[word].store (value, std::memory_order_release);
 	}
-	size.store (byteCount, std::memory_order_relaxed);
+	size.store (byteCount, std::memory_order_release);
 	sequence.store (begun + 1, std::memory_order_release);
 }
 
@@ -56,14 +57,14 @@ uint32_t SettingsStore::read (uint8_t* out) const
 		const uint32_t before = sequence.load (std::memory_order_acquire);
 		if (before % 2 != 0)
 			continue;
-		const uint32_t byteCount = std::min (size.load (std::memory_order_relaxed), kMaxEditorSettingsBytes);
+		// Acquire loads: the count is read again only after them.
+		const uint32_t byteCount = std::min (size.load (std::memory_order_acquire), kMaxEditorSettingsBytes);
 		for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
 		{
-			const uint32_t value = words[word].load (std::memory_order_relaxed);
+			const uint32_t value = words[word].load (std::memory_order_acquire);
 			const uint32_t offset = word * sizeof (uint32_t);
 			std::memcpy (out + offset, &value, std::min<uint32_t> (sizeof value, byteCount - offset));
 		}
-		std::atomic_thread_fence (std::memory_order_acquire);
 		if (sequence.load (std::memory_order_relaxed) == before)
 			return byteCount;
 	}

@@ -2,8 +2,8 @@
 // storage made with the instance. One thread writes at a time: run() (a message from the UI) or the
 // state's restore(), which never runs beside run(); the state's save() may read while run() writes.
 // A sequence counter makes that safe without locks: a reader copies, then tries again if a write
-// began or ended meanwhile. The bytes are stored as relaxed atomic words, so that the copy a reader
-// throws away is no data race.
+// began or ended meanwhile. The bytes are stored as atomic words, so that the copy a reader throws
+// away is no data race.
 #pragma once
 
 #include "lv2/common/qxlv2editorsettings.h"
