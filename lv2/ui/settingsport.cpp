@@ -1,6 +1,7 @@
 #include "settingsport.h"
 
 #include "lv2/common/qxlv2ports.h"
+#include "portevent.h"
 #include "source/plugcontroller.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -98,21 +99,14 @@ void SettingsPort::send ()
 
 bool SettingsPort::receive (uint32_t format, uint32_t bufferSize, const void* buffer)
 {
-	if (!controller || !urids.eventTransfer || format != urids.eventTransfer || !buffer ||
-	    bufferSize < sizeof (LV2_Atom_Object))
+	if (!controller || !urids.eventTransfer || format != urids.eventTransfer)
 		return false;
-	const auto* object = static_cast<const LV2_Atom_Object*> (buffer);
-	if (object->atom.size > bufferSize - sizeof (LV2_Atom) || object->atom.size < sizeof object->body ||
-	    (object->atom.type != urids.object && object->atom.type != urids.blank) ||
-	    object->body.otype != urids.settings.message)
+	const LV2_Atom_Object* object = eventObject (bufferSize, buffer, urids.object, urids.blank, urids.settings.message);
+	if (!object)
 		return false;
 	const LV2_Atom* chunk = nullptr;
 	lv2_atom_object_get (object, urids.settings.key, &chunk, 0);
-	// The chunk lies inside the object (lv2_atom_object_get checks only where it starts).
-	const auto* end = reinterpret_cast<const uint8_t*> (object) + sizeof (LV2_Atom) + object->atom.size;
-	if (!chunk || chunk->type != urids.chunk || reinterpret_cast<const uint8_t*> (chunk + 1) > end ||
-	    chunk->size > static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (chunk + 1)) ||
-	    chunk->size > kMaxEditorSettingsBytes)
+	if (!liesInside (object, chunk) || chunk->type != urids.chunk || chunk->size > kMaxEditorSettingsBytes)
 		return false;
 	MemoryStream block (const_cast<LV2_Atom*> (chunk + 1), chunk->size);
 	applying = true;

@@ -1,6 +1,7 @@
 #include "soundport.h"
 
 #include "lv2/common/qxlv2ports.h"
+#include "portevent.h"
 #include "lv2/common/qxlv2soundurids.h"
 #include "source/plugmessages.h"
 
@@ -62,13 +63,10 @@ tresult PLUGIN_API SoundPort::notify (IMessage* message)
 
 bool SoundPort::receive (uint32_t format, uint32_t bufferSize, const void* buffer)
 {
-	if (!controller || !urids.eventTransfer || format != urids.eventTransfer || !buffer ||
-	    bufferSize < sizeof (LV2_Atom_Object))
+	if (!controller || !urids.eventTransfer || format != urids.eventTransfer)
 		return false;
-	const auto* object = static_cast<const LV2_Atom_Object*> (buffer);
-	if (object->atom.size > bufferSize - sizeof (LV2_Atom) || object->atom.size < sizeof object->body ||
-	    (object->atom.type != urids.object && object->atom.type != urids.blank) ||
-	    object->body.otype != urids.sound.data)
+	const LV2_Atom_Object* object = eventObject (bufferSize, buffer, urids.object, urids.blank, urids.sound.data);
+	if (!object)
 		return false;
 
 	const LV2_Atom* rate = nullptr;
@@ -77,13 +75,8 @@ bool SoundPort::receive (uint32_t format, uint32_t bufferSize, const void* buffe
 	const LV2_Atom* frames = nullptr;
 	lv2_atom_object_get (object, urids.sound.sampleRate, &rate, urids.sound.firstFrame, &first, urids.sound.dropped,
 	                     &dropped, urids.sound.frames, &frames, 0);
-	// Each value lies inside the object (lv2_atom_object_get checks only where each one starts).
-	const auto* end = reinterpret_cast<const uint8_t*> (object) + sizeof (LV2_Atom) + object->atom.size;
-	auto inside = [end] (const LV2_Atom* atom) {
-		return atom && reinterpret_cast<const uint8_t*> (atom) + sizeof (LV2_Atom) <= end &&
-		       atom->size <= static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (atom) - sizeof (LV2_Atom));
-	};
-	if (!inside (rate) || !inside (first) || !inside (dropped) || !inside (frames))
+	if (!liesInside (object, rate) || !liesInside (object, first) || !liesInside (object, dropped) ||
+	    !liesInside (object, frames))
 		return false;
 	if (!rate || rate->type != urids.doubleType || rate->size != sizeof (double) || !first ||
 	    first->type != urids.longType || first->size != sizeof (int64_t) || !dropped ||
