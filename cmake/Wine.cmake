@@ -4,5 +4,5 @@
 # so that one wineserver serves them all; without it each program starts a wineserver of its own.
 if(WIN32 AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR AND EXISTS /usr/lib/wine/wine64)
   set(QX_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix for the Windows build's programs")
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/wine.sh;run;${QX_WINE_PREFIX}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/wine.sh;test;${QX_WINE_PREFIX}")
 endif()

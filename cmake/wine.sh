@@ -2,7 +2,11 @@
 # Runs the Windows build's programs under Debian's 64-bit Wine, headless, in a Wine prefix of the
 # build tree:
 #   wine.sh start <prefix>                       create the prefix anew, keep a wineserver running
-#   wine.sh run <prefix> <program> [args...]     run a program (the build's cross-compiling emulator)
+#   wine.sh run <prefix> <program> [args...]     run a program
+#   wine.sh test <prefix> <program> [args...]    run a test program (the build's cross-compiling
+#                                                emulator): as run, but once more when it failed
+#                                                without printing anything, which a test program never
+#                                                does (Wine, rarely and under load, fails to start one)
 #   wine.sh stop <prefix>                        stop the prefix's wineserver and wait until it has gone
 #   wine.sh wait <prefix>                        wait until the prefix's programs have ended
 # WINEDEBUG=-all,err+module keeps Wine quiet but still names a DLL that a program misses (with -all
@@ -53,7 +57,7 @@ case "$command" in
     # another and returns, such as an NSIS uninstaller. Not for a prefix kept by `start`.
     "$wine_dir/wineserver" -w
     ;;
-  run)
+  run | test)
     make_prefix
     # The output goes through files, not pipes: a program with windows starts Wine's desktop process
     # (explorer.exe), which inherits the program's output handles and outlives it; on a pipe, the
@@ -62,13 +66,18 @@ case "$command" in
     errors="$(mktemp)"
     "$wine_dir/wine64" "$@" >"$output" 2>"$errors"
     status=$?
+    if [ "$command" = test ] && [ "$status" -ne 0 ] && [ ! -s "$output" ] && [ ! -s "$errors" ]; then
+      echo "wine.sh: $1 ended with status $status before printing anything; running it again" >&2
+      "$wine_dir/wine64" "$@" >"$output" 2>"$errors"
+      status=$?
+    fi
     tr -d '\r' <"$errors" >&2
     tr -d '\r' <"$output"
     rm -f "$output" "$errors"
     exit "$status"
     ;;
   *)
-    echo "usage: wine.sh start|run|stop|wait <prefix> ..." >&2
+    echo "usage: wine.sh start|run|test|stop|wait <prefix> ..." >&2
     exit 2
     ;;
 esac
