@@ -28,8 +28,14 @@ public:
 		seen = command.load (std::memory_order_relaxed);
 		return allocated;
 	}
-	// Main thread, while the audio thread is quiet: frees the ring.
-	void release () { ring.release (); }
+	// Main thread, while the audio thread is quiet: frees the ring and turns the tap off (a block
+	// processed before the next prepare, as a host may do, is then not tapped).
+	void release ()
+	{
+		ring.release ();
+		on = false;
+		seen = command.load (std::memory_order_relaxed);
+	}
 
 	// Main thread: switches the tap on (again) for about a second, or off at once.
 	void request () { command.store (((serial += 2) | 1u), std::memory_order_relaxed); }

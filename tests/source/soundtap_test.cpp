@@ -359,6 +359,24 @@ TEST (SoundTap, WithoutAConnectionTheTapStaysOff)
 	EXPECT_TRUE (disconnected.peer.replies.empty ()) << "disconnecting switched the tap off";
 }
 
+// A host may process a block after deactivating: the freed ring takes nothing (before, the tap
+// stayed on and divided by the empty ring's size), and the next activation taps afresh.
+TEST (SoundTap, BlocksProcessedAfterDeactivationAreNotTapped)
+{
+	TappedProcessor t;
+	t.request ();
+	t.run<float> (2);
+	ASSERT_EQ (t.processor->setActive (false), kResultOk);
+	Block<float> late (256);
+	t.processor->process (late.data);
+	ASSERT_EQ (t.processor->setActive (true), kResultOk);
+	t.request ();
+	t.run<float> (1, 100);
+	t.request ();
+	ASSERT_FALSE (t.peer.replies.empty ());
+	EXPECT_EQ (t.lastReply ().frameCount (), 100);
+}
+
 TEST (SoundTap, AnInactiveProcessorHasNoSoundToSend)
 {
 	auto processor = makeProcessor (44100., 512, kSample32, false);
