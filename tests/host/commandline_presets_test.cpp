@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +40,24 @@ std::vector<char> readBytes (const std::string& path)
 {
 	std::ifstream in (path, std::ios::binary);
 	return std::vector<char> ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
+}
+
+// The bytes of a WAV file's "data" chunk (its samples), empty when it has none: the files' other
+// chunks may differ, such as the PEAK chunk's time stamp of float files.
+std::vector<char> wavSamples (const std::vector<char>& file)
+{
+	size_t at = 12; // after "RIFF", the size and "WAVE"
+	while (at + 8 <= file.size ())
+	{
+		const auto byte = [&file] (size_t i) { return static_cast<uint32_t> (static_cast<unsigned char> (file[i])); };
+		const uint32_t size = byte (at + 4) | byte (at + 5) << 8 | byte (at + 6) << 16 | byte (at + 7) << 24;
+		if (std::string (file.data () + at, 4) == "data")
+			return std::vector<char> (file.begin () + static_cast<long> (at + 8),
+			                          file.begin () +
+			                              static_cast<long> (std::min<size_t> (file.size (), at + 8 + size)));
+		at += 8 + size + (size & 1u);
+	}
+	return {};
 }
 
 // A preset file of this plug-in whose component state is `state`.
@@ -124,7 +144,7 @@ TEST_F (CommandLinePresets, RenderWithAPresetSoundsAsItsSettingsGivenOneByOne)
 	}
 	const ToolRun given = qxhost (oneByOne);
 	ASSERT_EQ (given.exitCode, 0) << given.output;
-	const auto a = readBytes (dir + "/preset.wav"), b = readBytes (dir + "/settings.wav");
+	const auto a = wavSamples (readBytes (dir + "/preset.wav")), b = wavSamples (readBytes (dir + "/settings.wav"));
 	EXPECT_GT (a.size (), 48000u);
 	EXPECT_TRUE (a == b) << "the preset's render differs from its settings' render";
 
