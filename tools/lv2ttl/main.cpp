@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,15 @@ constexpr const char* kPrefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#
                                   "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
                                   "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                                   "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+// A stream for Turtle text in the classic locale, so that no integer it writes takes a locale's
+// grouping (the doubles go through QXNumbers).
+std::ostringstream turtleStream ()
+{
+	std::ostringstream stream;
+	stream.imbue (std::locale::classic ());
+	return stream;
+}
 
 std::string iri (const char* uri)
 {
@@ -60,7 +70,7 @@ std::string bandSymbol (const char* title)
 
 std::string audioPort (uint32_t index, bool input, const char* name, const char* group, const char* channel)
 {
-	std::ostringstream port;
+	std::ostringstream port = turtleStream ();
 	port << "[\n\t\ta lv2:AudioPort, " << (input ? "lv2:InputPort" : "lv2:OutputPort") << " ;\n"
 	     << "\t\tlv2:index " << index << " ;\n\t\tlv2:symbol \"" << QXLV2::kPortSymbols[index] << "\" ;\n"
 	     << "\t\tlv2:name \"" << name << "\" ;\n\t\tpg:group " << iri (group) << " ;\n"
@@ -72,7 +82,7 @@ std::string controlPort (ParamID id)
 {
 	const Catalogue::Entry& entry = *Catalogue::find (id);
 	const uint32_t index = QXLV2::controlPort (id);
-	std::ostringstream port;
+	std::ostringstream port = turtleStream ();
 	port << "[\n\t\ta lv2:InputPort, lv2:ControlPort ;\n"
 	     << "\t\tlv2:index " << index << " ;\n\t\tlv2:symbol \"" << QXLV2::kPortSymbols[index] << "\" ;\n";
 	if (id == Catalogue::kBypassId)
@@ -95,7 +105,7 @@ std::string controlPort (ParamID id)
 
 std::string atomPort (uint32_t index, bool input, const char* name, uint32_t minimumSize)
 {
-	std::ostringstream port;
+	std::ostringstream port = turtleStream ();
 	port << "[\n\t\ta atom:AtomPort, " << (input ? "lv2:InputPort" : "lv2:OutputPort") << " ;\n"
 	     << "\t\tatom:bufferType atom:Sequence ;\n"
 	     << "\t\tlv2:index " << index << " ;\n\t\tlv2:symbol \"" << QXLV2::kPortSymbols[index] << "\" ;\n"
@@ -107,7 +117,7 @@ std::string atomPort (uint32_t index, bool input, const char* name, uint32_t min
 std::string pluginDescription ()
 {
 	using namespace QXLV2;
-	std::ostringstream ttl;
+	std::ostringstream ttl = turtleStream ();
 	ttl << kPrefixes;
 	ttl << iri (kInGroupUri) << "\n\ta pg:StereoGroup, pg:InputGroup ;\n\tlv2:symbol \"in\" ;\n"
 	    << "\trdfs:label \"Input\" .\n\n";
@@ -140,7 +150,7 @@ std::string pluginDescription ()
 std::string manifest (bool withUi)
 {
 	using namespace QXLV2;
-	std::ostringstream ttl;
+	std::ostringstream ttl = turtleStream ();
 	ttl << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
 	    << "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
 	    << "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
