@@ -116,13 +116,7 @@ public:
 		const auto& points = response->getSpectrum ();
 		if (points.empty ())
 			return -1000.;
-		auto above = std::lower_bound (points.begin (), points.end (), hz,
-		                               [] (const CResponseView::Point& p, double f) { return p.frequencyHz < f; });
-		if (above == points.begin () || above == points.end ())
-			return above == points.end () ? points.back ().gainDb : above->gainDb;
-		const auto below = above - 1;
-		const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
-		return below->gainDb + t * (above->gainDb - below->gainDb);
+		return CResponseView::levelAt (points, hz);
 	}
 	double drawnPeakDb () const
 	{

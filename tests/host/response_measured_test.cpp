@@ -43,19 +43,6 @@ std::vector<double> testFrequencies ()
 	return hz;
 }
 
-double drawnDb (const std::vector<VSTGUI::CResponseView::Point>& points, double hz)
-{
-	auto above = std::lower_bound (points.begin (), points.end (), hz,
-	                               [] (const VSTGUI::CResponseView::Point& p, double f) { return p.frequencyHz < f; });
-	if (above == points.end ())
-		return points.back ().gainDb;
-	if (above == points.begin ())
-		return above->gainDb;
-	const auto below = above - 1;
-	const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
-	return below->gainDb + t * (above->gainDb - below->gainDb);
-}
-
 // The editor's drawing for these values at this rate, as the controller would show it.
 std::vector<VSTGUI::CResponseView::Point> drawnResponse (const std::vector<std::pair<ParamID, double>>& values,
                                                          double rate)
@@ -113,7 +100,7 @@ TEST (ResponseMeasured, TheDrawnCurveIsWhatTheAudioGets)
 			{
 				const double measured = QXTest::measureGainDb (*plugin, rate, hz, first);
 				first = nullptr;
-				EXPECT_NEAR (drawnDb (drawn, hz), measured, 0.05)
+				EXPECT_NEAR (VSTGUI::CResponseView::levelAt (drawn, hz), measured, 0.05)
 				    << rate << " Hz, round " << round << ", at " << hz << " Hz";
 			}
 			plugin->stop ();

@@ -22,6 +22,19 @@ std::string frequencyLabel (double hz)
 
 } // namespace
 
+double CResponseView::levelAt (const std::vector<Point>& points, double hz)
+{
+	auto above = std::lower_bound (points.begin (), points.end (), hz,
+	                               [] (const Point& p, double f) { return p.frequencyHz < f; });
+	if (above == points.end ())
+		return points.back ().gainDb;
+	if (above == points.begin ())
+		return above->gainDb;
+	const auto below = above - 1;
+	const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
+	return below->gainDb + t * (above->gainDb - below->gainDb);
+}
+
 CResponseView::CResponseView (const CRect& rect) : CView (rect), font (getSmallFont ())
 {
 	setMouseEnabled (false);
@@ -181,20 +194,6 @@ void CResponseView::drawSpectrumScale (CDrawContext* context, const CRect& plot)
 }
 
 namespace {
-
-// The level of a spectrum at a frequency: linear in log frequency between its points.
-double levelAt (const std::vector<CResponseView::Point>& points, double hz)
-{
-	auto above = std::lower_bound (points.begin (), points.end (), hz,
-	                               [] (const CResponseView::Point& p, double f) { return p.frequencyHz < f; });
-	if (above == points.end ())
-		return points.back ().gainDb;
-	if (above == points.begin ())
-		return above->gainDb;
-	const auto below = above - 1;
-	const double t = std::log (hz / below->frequencyHz) / std::log (above->frequencyHz / below->frequencyHz);
-	return below->gainDb + t * (above->gainDb - below->gainDb);
-}
 
 // The points of a line without those that lie within a tenth of a pixel of the segment that
 // skips them (the tolerance cairo itself flattens curves to): the same line with far fewer joins,

@@ -28,6 +28,9 @@ public:
 		bool operator== (const Point& o) const { return frequencyHz == o.frequencyHz && gainDb == o.gainDb; }
 		bool operator!= (const Point& o) const { return !(*this == o); }
 	};
+	// The level of a line of points (rising in frequency, not empty) at a frequency: linear in log
+	// frequency between its points, its end's level beyond them.
+	static double levelAt (const std::vector<Point>& points, double hz);
 
 	explicit CResponseView (const CRect& size);
 
