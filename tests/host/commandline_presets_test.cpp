@@ -2,6 +2,7 @@
 // first) and says why a file is unusable; `render --preset` sounds as the same settings given as
 // --band and --level do.
 #include "qxhostrun.h"
+#include "wavsamples.h"
 #include "source/plugidentity.h"
 #include "source/presets/qxfactorypresets.h"
 #include "source/presets/qxpresetfile.h"
@@ -29,6 +30,7 @@ using namespace Steinberg::Vst;
 
 using QXTest::qxhost;
 using QXTest::ToolRun;
+using QXTest::wavSamples;
 
 void writeBytes (const std::string& path, const std::vector<char>& bytes)
 {
@@ -36,28 +38,10 @@ void writeBytes (const std::string& path, const std::vector<char>& bytes)
 	out.write (bytes.data (), static_cast<std::streamsize> (bytes.size ()));
 }
 
-std::vector<char> readBytes (const std::string& path)
+std::string readBytes (const std::string& path)
 {
 	std::ifstream in (path, std::ios::binary);
-	return std::vector<char> ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-}
-
-// The bytes of a WAV file's "data" chunk (its samples), empty when it has none: the files' other
-// chunks may differ, such as the PEAK chunk's time stamp of float files.
-std::vector<char> wavSamples (const std::vector<char>& file)
-{
-	size_t at = 12; // after "RIFF", the size and "WAVE"
-	while (at + 8 <= file.size ())
-	{
-		const auto byte = [&file] (size_t i) { return static_cast<uint32_t> (static_cast<unsigned char> (file[i])); };
-		const uint32_t size = byte (at + 4) | byte (at + 5) << 8 | byte (at + 6) << 16 | byte (at + 7) << 24;
-		if (std::string (file.data () + at, 4) == "data")
-			return std::vector<char> (file.begin () + static_cast<long> (at + 8),
-			                          file.begin () +
-			                              static_cast<long> (std::min<size_t> (file.size (), at + 8 + size)));
-		at += 8 + size + (size & 1u);
-	}
-	return {};
+	return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
 }
 
 // A preset file of this plug-in whose component state is `state`.

@@ -1,5 +1,6 @@
 // qxhost as a user runs it: rendering a WAV file through the bundle, and the errors it reports.
 #include "qxhostrun.h"
+#include "wavsamples.h"
 #include "tests/support/commalocale.h"
 #include "tests/support/scalarreference.h"
 
@@ -221,27 +222,34 @@ TEST_F (CommandLine, ErrorsExitWithTheirCodeAndWriteNothing)
 }
 
 // GTK and Qt hosts run in the user's locale, as qxhost does: in one with a decimal comma, the same
-// arguments give the same file and the same printed values.
+// arguments give the same samples and the same printed values.
 TEST_F (CommandLine, NumbersAreTheSameInACommaLocale)
 {
 	QXTest::CommaLocale comma;
 	ASSERT_TRUE (comma.active ()) << comma.problem ();
-	const std::string in = "'" + path ("in.wav") + "' ", out = "'" + path ("out.wav") + "'";
-	const std::string commands[] = {
-	    "tone " + in + "--seconds 0.25 --rate 44100.0",
-	    "render " + in + out + " --band 16=+1.5dB --band 3=0.25 --level -1.5dB --bundle '" QX_TEST_BUNDLE "'",
-	    "info '" QX_TEST_BUNDLE "'",
-	};
-	for (const std::string& command : commands)
+	const std::string in = path ("in.wav"), out = path ("out.wav");
+	struct Case
 	{
-		const ToolRun plain = qxhost (command, "LC_ALL=C");
-		const std::string written = readFile (path ("out.wav"));
-		ASSERT_EQ (plain.exitCode, 0) << command << "\n" << plain.output;
-		const ToolRun german = qxhost (command, "LC_ALL=" + comma.name ());
-		EXPECT_EQ (german.exitCode, 0) << command;
-		EXPECT_EQ (german.output, plain.output) << command;
-		EXPECT_EQ (readFile (path ("out.wav")), written) << command;
-		if (command.rfind ("render", 0) != 0)
+		std::string command, writes;
+	};
+	const Case cases[] = {
+	    {"tone '" + in + "' --seconds 0.25 --rate 44100.0", in},
+	    {"render '" + in + "' '" + out +
+	         "' --band 16=+1.5dB --band 3=0.25 --level -1.5dB --bundle '" QX_TEST_BUNDLE "'",
+	     out},
+	    {"info '" QX_TEST_BUNDLE "'", ""},
+	};
+	for (const Case& c : cases)
+	{
+		const ToolRun plain = qxhost (c.command, "LC_ALL=C");
+		const std::string written = QXTest::wavSamples (readFile (c.writes));
+		ASSERT_EQ (plain.exitCode, 0) << c.command << "\n" << plain.output;
+		EXPECT_EQ (written.empty (), c.writes.empty ()) << c.command;
+		const ToolRun german = qxhost (c.command, "LC_ALL=" + comma.name ());
+		EXPECT_EQ (german.exitCode, 0) << c.command;
+		EXPECT_EQ (german.output, plain.output) << c.command;
+		EXPECT_TRUE (QXTest::wavSamples (readFile (c.writes)) == written) << c.command;
+		if (c.command.rfind ("render", 0) != 0)
 			continue;
 		for (const char* shown : {"630Hz 1.50 dB", "31.5Hz -6.00 dB", "Level -1.50 dB"})
 			EXPECT_NE (german.output.find (shown), std::string::npos) << shown << " missing in\n" << german.output;
