@@ -10,7 +10,9 @@
 // and the plug-in answers in `sound_data` (port 38), in the run that finds the request, with the
 // kEditorSettingsUri object above holding the block it keeps (no answer while it keeps none).
 // The plug-in saves the block with the LV2 state interface under kEditorSettingsKeyUri (atom:Chunk,
-// POD and portable); a restored state without it leaves the plug-in keeping no block.
+// POD and portable); a restored state without it leaves the plug-in keeping no block. When a message
+// changes the block it keeps, it writes an atom:Object of otype state:StateChanged into `sound_data`
+// (the run's last event), so that the host knows its project changed.
 #pragma once
 
 #include <lv2/urid/urid.h>

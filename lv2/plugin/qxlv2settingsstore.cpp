@@ -7,6 +7,19 @@
 
 namespace QXLV2 {
 
+namespace {
+
+// The block's bytes as the store keeps them: word `word`, its bytes past the end zero.
+uint32_t wordOf (const uint8_t* bytes, uint32_t byteCount, uint32_t word)
+{
+	uint32_t value = 0;
+	const uint32_t offset = word * sizeof (uint32_t);
+	std::memcpy (&value, bytes + offset, std::min<uint32_t> (sizeof value, byteCount - offset));
+	return value;
+}
+
+} // namespace
+
 static_assert (kMaxEditorSettingsBytes % sizeof (uint32_t) == 0);
 static_assert (PlugEditorSettings::kHeaderBytes + PlugEditorSettings::kFieldBytes <= kMaxEditorSettingsBytes,
                "today's block fits");
@@ -27,6 +40,17 @@ bool SettingsStore::write (const void* bytes, uint32_t byteCount)
 	return true;
 }
 
+bool SettingsStore::holds (const void* bytes, uint32_t byteCount) const
+{
+	if (size.load (std::memory_order_relaxed) != byteCount)
+		return false;
+	const auto* source = static_cast<const uint8_t*> (bytes);
+	for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
+		if (words[word].load (std::memory_order_relaxed) != wordOf (source, byteCount, word))
+			return false;
+	return true;
+}
+
 void SettingsStore::clear ()
 {
 	store (nullptr, 0);
@@ -40,12 +64,7 @@ void SettingsStore::store (const void* bytes, uint32_t byteCount)
 	sequence.store (begun, std::memory_order_relaxed);
 	const auto* source = static_cast<const uint8_t*> (bytes);
 	for (uint32_t word = 0; word * sizeof (uint32_t) < byteCount; ++word)
-	{
-		uint32_t value = 0;
-		const uint32_t offset = word * sizeof (uint32_t);
-		std::memcpy (&value, source + offset, std::min<uint32_t> (sizeof value, byteCount - offset));
-		words[word].store (value, std::memory_order_release);
-	}
+		words[word].store (wordOf (source, byteCount, word), std::memory_order_release);
 	size.store (byteCount, std::memory_order_release);
 	sequence.store (begun + 1, std::memory_order_release);
 }

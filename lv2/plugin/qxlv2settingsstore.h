@@ -22,6 +22,8 @@ public:
 	// Keeps the block if it is acceptable; false (keeping the last one) otherwise. No allocation,
 	// no lock, no wait.
 	bool write (const void* bytes, uint32_t size);
+	// Whether the kept block is these bytes. Only the writing thread may ask.
+	bool holds (const void* bytes, uint32_t size) const;
 	// Keeps no block.
 	void clear ();
 	// Copies the kept block into `out` (room for kMaxEditorSettingsBytes); its size, 0 for none.

@@ -3,6 +3,7 @@
 #include "lv2/common/qxlv2sound.h"
 
 #include <lv2/atom/util.h>
+#include <lv2/state/state.h>
 
 #include <algorithm>
 #include <new>
@@ -31,6 +32,7 @@ bool SoundPorts::prepare (const LV2_URID_Map* map, double sampleRate, SettingsSt
 	uris.atomBlank = mapUri (LV2_ATOM__Blank);
 	uris.atomSequence = mapUri (LV2_ATOM__Sequence);
 	uris.frameTime = mapUri (LV2_ATOM__frameTime);
+	uris.stateChanged = mapUri (LV2_STATE__StateChanged);
 	lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (map));
 	answer.reset (new (std::nothrow) float[kMaxReplyFrames * kSoundValuesPerFrame]);
 	if (!answer || !tap.prepare (sampleRate))
@@ -45,6 +47,7 @@ void SoundPorts::beginRun (uint32_t frames)
 	requested = false;
 	settingsRequested = false;
 	forging = false;
+	lastAnswerTime = 0;
 	if (!usable)
 		return;
 	if (dataPort)
@@ -105,7 +108,9 @@ void SoundPorts::keepSettings (const LV2_Atom_Object& message, const uint8_t* en
 	if (!chunk || chunk->type != uris.atomChunk || reinterpret_cast<const uint8_t*> (chunk + 1) > end ||
 	    chunk->size > static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (chunk + 1)))
 		return;
-	settingsStore->write (chunk + 1, chunk->size);
+	// Only a different block is a change: the UI sends one when the user changes a setting.
+	if (!settingsStore->holds (chunk + 1, chunk->size) && settingsStore->write (chunk + 1, chunk->size))
+		stateChangePending = true;
 }
 
 void SoundPorts::answerSettings ()
@@ -119,7 +124,8 @@ void SoundPorts::answerSettings ()
 	if (forge.size - forge.offset < needed)
 		return;
 	// Event times never go back: after a sound answer of this run, at the same time or later.
-	const int64_t time = requested ? std::max (settingsTime, requestTime) : settingsTime;
+	const int64_t time = std::max (settingsTime, lastAnswerTime);
+	lastAnswerTime = time;
 	LV2_Atom_Forge_Frame objectFrame;
 	lv2_atom_forge_frame_time (&forge, time);
 	lv2_atom_forge_object (&forge, &objectFrame, 0, uris.settings.message);
@@ -127,6 +133,17 @@ void SoundPorts::answerSettings ()
 	lv2_atom_forge_atom (&forge, size, uris.atomChunk);
 	lv2_atom_forge_write (&forge, settingsBytes, size);
 	lv2_atom_forge_pop (&forge, &objectFrame);
+}
+
+void SoundPorts::notifyStateChanged ()
+{
+	if (forge.size - forge.offset < sizeof (LV2_Atom_Event) + sizeof (LV2_Atom_Object))
+		return;
+	LV2_Atom_Forge_Frame objectFrame;
+	lv2_atom_forge_frame_time (&forge, lastAnswerTime);
+	lv2_atom_forge_object (&forge, &objectFrame, 0, uris.stateChanged);
+	lv2_atom_forge_pop (&forge, &objectFrame);
+	stateChangePending = false;
 }
 
 void SoundPorts::tapInput (const float* left, const float* right)
@@ -156,6 +173,7 @@ void SoundPorts::endRun ()
 		{
 			LV2_Atom_Forge_Frame objectFrame;
 			lv2_atom_forge_frame_time (&forge, requestTime);
+			lastAnswerTime = requestTime;
 			lv2_atom_forge_object (&forge, &objectFrame, 0, uris.sound.data);
 			lv2_atom_forge_key (&forge, uris.sound.sampleRate);
 			lv2_atom_forge_double (&forge, rate);
@@ -171,6 +189,8 @@ void SoundPorts::endRun ()
 	}
 	if (settingsRequested)
 		answerSettings ();
+	if (stateChangePending)
+		notifyStateChanged ();
 	lv2_atom_forge_pop (&forge, &sequenceFrame);
 }
 

@@ -40,7 +40,9 @@ public:
 	void tapOutput (const float* left, const float* right);
 	void tapEnd () { tap.end (); }
 	// Audio thread, at the end of run(): answers a request of this run with the frames tapped
-	// since the last answer, if there are any, then a settings request with the kept block.
+	// since the last answer, if there are any, then a settings request with the kept block; then,
+	// when a settings message changed the kept block, tells the host that the state changed
+	// (state:StateChanged), so that it marks the project as changed.
 	void endRun ();
 
 private:
@@ -48,12 +50,13 @@ private:
 	{
 		SoundUrids sound;
 		EditorSettingsUrids settings;
-		LV2_URID atomObject, atomBlank, atomSequence, atomChunk, frameTime;
+		LV2_URID atomObject, atomBlank, atomSequence, atomChunk, frameTime, stateChanged;
 	};
 
 	// A settings message's chunk, kept if acceptable.
 	void keepSettings (const LV2_Atom_Object& message, const uint8_t* end);
 	void answerSettings ();
+	void notifyStateChanged ();
 
 	bool usable {false};
 	double rate {0.};
@@ -72,6 +75,10 @@ private:
 	SettingsStore* settingsStore {nullptr};
 	bool settingsRequested {false};
 	int64_t settingsTime {0};
+	// A change of the kept block not yet told to the host (told when there is room), and the time of
+	// this run's last answer, after which the notice goes.
+	bool stateChangePending {false};
+	int64_t lastAnswerTime {0};
 	uint8_t settingsBytes[kMaxEditorSettingsBytes] {};
 };
 

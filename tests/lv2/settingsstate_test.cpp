@@ -105,7 +105,8 @@ protected:
 	}
 
 	// One run with the events added since the last; the settings answers it wrote (their times in
-	// `times`), after checking that the answers' times never go back.
+	// `times`), after checking that the answers' times never go back. `stateChanged` counts the
+	// run's notices that the state changed, each of which must be the run's last event.
 	std::vector<Bytes> run (std::vector<int64_t>* times = nullptr)
 	{
 		answers.offerForOutput (uri (LV2_ATOM__Chunk));
@@ -113,11 +114,14 @@ protected:
 		requests.clearForInput (uri (LV2_ATOM__Sequence));
 		std::vector<Bytes> found;
 		int64_t last = 0;
+		stateChanged = 0;
 		LV2_ATOM_SEQUENCE_FOREACH (answers.sequence (), event)
 		{
+			EXPECT_EQ (stateChanged, 0) << "an event after the notice";
 			EXPECT_GE (event->time.frames, last);
 			last = event->time.frames;
 			const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+			stateChanged += object->body.otype == uri (LV2_STATE__StateChanged);
 			if (object->body.otype != uri (QXLV2::kEditorSettingsUri))
 				continue;
 			const LV2_Atom* chunk = nullptr;
@@ -152,6 +156,7 @@ protected:
 	                             std::vector<float> (kFrames), std::vector<float> (kFrames)};
 	const LV2_State_Interface* state {nullptr};
 	SequenceBuffer requests, answers;
+	int stateChanged {0};
 };
 
 TEST_F (LV2EditorSettingsState, AMessageIsSavedAsItCameAndARequestIsAnsweredWithIt)
@@ -212,6 +217,54 @@ TEST_F (LV2EditorSettingsState, ARestoredBlockIsWhatTheUIGetsAndAStateWithoutOne
 		EXPECT_TRUE (run ().empty ());
 		EXPECT_TRUE (save ().empty ());
 	}
+}
+
+// A host learns that its project changed when the user changes an editor setting (a different
+// block), not when the UI sends the block kept already, an unusable one, or one the host restored.
+TEST_F (LV2EditorSettingsState, AChangedBlockTellsTheHostThatTheStateChanged)
+{
+	const Bytes first = settingsBlock (150, PlugEditorSettings::Analyser::output);
+	const Bytes second = settingsBlock (100, PlugEditorSettings::Analyser::output);
+	Bytes unusable = second;
+	unusable[0] = 'X';
+	struct Step
+	{
+		const char* what;
+		Bytes sent;
+		int notices;
+	};
+	const Step steps[] {
+	    {"a first block", first, 1},
+	    {"the same block again", first, 0},
+	    {"another block", second, 1},
+	    {"an unusable block", unusable, 0},
+	};
+	for (const Step& step : steps)
+	{
+		addEvent (5, QXLV2::kEditorSettingsUri, uri (LV2_ATOM__Chunk), step.sent);
+		addEvent (20, QXLV2::kSoundRequestUri);
+		addEvent (10, QXLV2::kEditorSettingsRequestUri);
+		EXPECT_EQ (run ().size (), 1u) << step.what;
+		EXPECT_EQ (stateChanged, step.notices) << step.what;
+		EXPECT_EQ (run ().size (), 0u) << step.what;
+		EXPECT_EQ (stateChanged, 0) << step.what << ": told once";
+	}
+
+	StateMap project;
+	project[uri (QXLV2::kEditorSettingsKeyUri)] = {first, uri (LV2_ATOM__Chunk),
+	                                               LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE};
+	restore (project);
+	run ();
+	EXPECT_EQ (stateChanged, 0) << "after a restore";
+
+	// With nowhere to write it, the notice waits for the next run that has room.
+	plugin.connect (QXLV2::kSoundData, nullptr);
+	addEvent (0, QXLV2::kEditorSettingsUri, uri (LV2_ATOM__Chunk), second);
+	plugin.run (kFrames);
+	requests.clearForInput (uri (LV2_ATOM__Sequence));
+	plugin.connect (QXLV2::kSoundData, answers.sequence ());
+	run ();
+	EXPECT_EQ (stateChanged, 1) << "a change made while the output had no buffer";
 }
 
 TEST_F (LV2EditorSettingsState, MessagesThatAreNotOneWholeBlockAreIgnored)
