@@ -73,12 +73,20 @@ TEST (SoundTapConcurrency, AReaderThatLagsStopsAndResumesGetsWholeFramesAndCount
 
 	std::atomic<int64> processed {0};
 	std::atomic<bool> finish {false};
+	// The test's own hold on the audio thread, between blocks (see the lagging reader below).
+	std::atomic<bool> hold {false}, held {false};
 	std::thread audio ([&] () {
 		TestChanges bypass;
 		bypass.set (32, 1.);
 		int64 sample = 0;
 		for (int b = 0; !finish.load (std::memory_order_relaxed); ++b)
 		{
+			held.store (hold.load ());
+			if (held.load ())
+			{
+				std::this_thread::yield ();
+				continue;
+			}
 			const int32 size = 1 + (b * 97) % 700;
 			Block<float> block (size, b % 3 == 0);
 			for (int32 n = 0; n < size; ++n, ++sample)
@@ -112,11 +120,18 @@ TEST (SoundTapConcurrency, AReaderThatLagsStopsAndResumesGetsWholeFramesAndCount
 	for (int64 target = processed.load () + 200000; processed.load () < target;)
 		take ();
 	const int64 droppedSteady = check.dropped;
-	// Lagging: more than the ring's 24000 frames between requests.
+	// Lagging: more than the ring's 24000 frames between requests. A free-running writer can store
+	// a whole ring's worth while the reader copies one (under Wine, say), which discards that copy
+	// and leaves the loss to be told by a later reply; so these reads are made while the test holds
+	// the audio thread between blocks.
 	for (int i = 0; i < 5; ++i)
 	{
 		waitFor (30000);
+		hold = true;
+		while (!held.load ())
+			std::this_thread::yield ();
 		take ();
+		hold = false;
 	}
 	EXPECT_GT (check.dropped, droppedSteady) << "the ring overran";
 	// Stopped: the audio thread goes on alone, past the second after which the tap switches off.
