@@ -65,8 +65,9 @@ public:
 	// user through the window manager when it is a window of its own.
 	int idle ();
 
-	// ui:resize offered to the host: the view hears the size the host gave its window. The editor
-	// has one size (the UI says ui:noUserResize), so it keeps drawing at that size.
+	// ui:resize offered to the host: the view hears the size the host gave its window and takes
+	// the zoom that fits it, in proportion. The UI says ui:noUserResize: the editor's own zoom
+	// choice sets its size, which it asks of the host through the host's ui:resize.
 	int hostResized (int width, int height);
 
 	// The sample rate the response is drawn for (the host's options), 0 when the host gave none.
